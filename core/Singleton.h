@@ -1,0 +1,31 @@
+#pragma once
+// One reachable instance per manager type, found in the loaded scenes or created on first use.
+// The scene owns the object; the slot only refers to it, so a destroyed manager reads as empty.
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/engine.h"
+
+std::string SingletonTypeName(const std::type_info& type);
+
+template <class T>
+class Singleton : public engine::Component {
+public:
+    static T* Instance() {
+        if (T* live = _instance.Get()) return live;
+        engine::Engine& e = engine::Engine::Current();
+        if (T* found = e.FindObjectOfType<T>()) {
+            _instance.Reset(found);
+            return found;
+        }
+        engine::GameObject* obj = e.CreateGameObject(SingletonTypeName(typeid(T)));
+        T* made = obj->AddComponent<T>();
+        _instance.Reset(made);
+        return made;
+    }
+    static bool Exists() { return static_cast<bool>(_instance); }
+    static void Reset() { _instance.Reset(); }
+
+private:
+    static inline engine::Ref<T> _instance;
+};

@@ -1,0 +1,359 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/routine_scheduler.h"
+
+namespace engine {
+
+// ---- Transform ----
+
+namespace {
+// A 2D affine frame: p' = o + R(rot) * S(scale) * p, kept as a 2x2 matrix plus origin.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1;  // columns (a, c) and (b, d): x' = a*x + b*y, y' = c*x + d*y
+    Vec2 o{};
+    Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + o.x, c * p.x + d * p.y + o.y}; }
+    Vec2 ApplyDir(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
+    Affine operator*(const Affine& r) const {
+        Affine m;
+        m.a = a * r.a + b * r.c;
+        m.b = a * r.b + b * r.d;
+        m.c = c * r.a + d * r.c;
+        m.d = c * r.b + d * r.d;
+        m.o = Apply(r.o);
+        return m;
+    }
+    Affine Inverse() const {
+        float det = a * d - b * c;
+        Affine m;
+        if (std::fabs(det) < 1e-12f) return m;
+        float inv = 1.0f / det;
+        m.a = d * inv;
+        m.b = -b * inv;
+        m.c = -c * inv;
+        m.d = a * inv;
+        m.o = {-(m.a * o.x + m.b * o.y), -(m.c * o.x + m.d * o.y)};
+        return m;
+    }
+};
+
+Affine Local(const Transform& t) {
+    float r = t.LocalRotation() * DEG2RAD, cs = std::cos(r), sn = std::sin(r);
+    Vec3 s = t.LocalScale();
+    Affine m;
+    m.a = cs * s.x;
+    m.b = -sn * s.y;
+    m.c = sn * s.x;
+    m.d = cs * s.y;
+    m.o = t.LocalPosition().xy();
+    return m;
+}
+
+Affine World(const Transform& t) {
+    Affine m = Local(t);
+    for (Transform* p = t.Parent(); p; p = p->Parent()) m = Local(*p) * m;
+    return m;
+}
+}  // namespace
+
+Transform* Transform::Parent() const {
+    GameObject* p = _owner->Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+Vec3 Transform::Position() const {
+    Transform* p = Parent();
+    if (!p) return _localPosition;
+    Vec2 w = World(*p).Apply(_localPosition.xy());
+    float z = _localPosition.z;
+    for (Transform* q = p; q; q = q->Parent()) z += q->LocalPosition().z;
+    return {w.x, w.y, z};
+}
+
+void Transform::SetPosition(Vec3 pos) {
+    Transform* p = Parent();
+    if (!p) {
+        _localPosition = pos;
+        return;
+    }
+    Vec2 l = World(*p).Inverse().Apply(pos.xy());
+    float z = pos.z;
+    for (Transform* q = p; q; q = q->Parent()) z -= q->LocalPosition().z;
+    _localPosition = {l.x, l.y, z};
+}
+
+float Transform::Rotation() const {
+    float r = _localRotation;
+    for (Transform* p = Parent(); p; p = p->Parent()) r += p->LocalRotation();
+    return r;
+}
+
+void Transform::SetRotation(float deg) {
+    float parent = 0;
+    for (Transform* p = Parent(); p; p = p->Parent()) parent += p->LocalRotation();
+    _localRotation = deg - parent;
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = _localScale;
+    for (Transform* p = Parent(); p; p = p->Parent()) s = Vec3::Scale(s, p->LocalScale());
+    return s;
+}
+
+Vec2 Transform::TransformPoint(Vec2 local) const { return World(*this).Apply(local); }
+Vec2 Transform::InverseTransformPoint(Vec2 world) const { return World(*this).Inverse().Apply(world); }
+
+Vec2 Transform::Up() const { return Rotate({0, 1}, Rotation()); }
+Vec2 Transform::Right() const { return Rotate({1, 0}, Rotation()); }
+
+// ---- Component ----
+
+Component::Component(const Component& o) : Object(o), _enabled(o._enabled), _cloner(o._cloner) {}
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && !_destroyPending;
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_gameObject || !_gameObject->ActiveInHierarchy() || _destroyPending) return;
+    if (enabled) {
+        if (!_awoken) {
+            _awoken = true;
+            Awake();
+        }
+        if (_enabled && !_enabledCalled) {
+            _enabledCalled = true;
+            OnEnable();
+        }
+    } else if (_enabledCalled) {
+        _enabledCalled = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!_gameObject || !_gameObject->ActiveInHierarchy()) {
+        Log::Warning("Routine not started: object '" + (_gameObject ? _gameObject->Name() : std::string("?")) +
+                     "' is inactive");
+        return {};
+    }
+    return _gameObject->GetScene()->GetEngine()->Routines().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) {
+    if (_gameObject) _gameObject->GetScene()->GetEngine()->Routines().Stop(handle);
+}
+
+void Component::StopAllCoroutines() {
+    if (_gameObject) _gameObject->GetScene()->GetEngine()->Routines().StopAll(this);
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->_gameObject = this;
+    _components.push_back(std::move(c));
+    _scene->Register(raw);
+    _scene->GetEngine()->EnqueueStart(raw);
+    if (_activeInHierarchy && !_destroyPending) {
+        raw->_awoken = true;
+        raw->Awake();
+        if (raw->_enabled && !raw->_enabledCalled && raw->_gameObject && _activeInHierarchy) {
+            raw->_enabledCalled = true;
+            raw->OnEnable();
+        }
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    RefreshActive(_parent ? _parent->_activeInHierarchy : true);
+}
+
+// Recomputes the effective active state below this object and runs the hooks that the change calls
+// for: Awake/OnEnable on the way up, OnDisable (and routines stopped) on the way down.
+void GameObject::RefreshActive(bool parentActive) {
+    const bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    Engine* engine = _scene->GetEngine();
+    // Hooks may add or remove components; walk by index over what is there now.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c->_destroyPending) continue;
+        if (now) {
+            if (!c->_awoken) {
+                c->_awoken = true;
+                c->Awake();
+            }
+            if (c->_enabled && !c->_enabledCalled && _activeInHierarchy) {
+                c->_enabledCalled = true;
+                c->OnEnable();
+            }
+        } else {
+            engine->Routines().StopAll(c);
+            if (c->_enabledCalled) {
+                c->_enabledCalled = false;
+                c->OnDisable();
+            }
+        }
+        if (_activeInHierarchy != now) return;  // a hook flipped us again; that call finished the job
+    }
+    auto kids = _children;
+    for (GameObject* ch : kids)
+        if (std::find(_children.begin(), _children.end(), ch) != _children.end()) ch->RefreshActive(_activeInHierarchy);
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this) return;
+    for (GameObject* p = parent; p; p = p->_parent)
+        if (p == this) {
+            Log::Warning("SetParent refused: '" + parent->Name() + "' lies under '" + _name + "'");
+            return;
+        }
+    Vec3 pos = _transform.Position();
+    float rot = _transform.Rotation();
+    Vec3 lossy = _transform.LossyScale();
+    if (_parent) {
+        auto& sib = _parent->_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    } else {
+        auto& roots = _scene->_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    }
+    if (parent && parent->_scene != _scene) {
+        // Moving across scenes: ownership follows the parent.
+        Scene* from = _scene;
+        auto it = from->_objects.find(this);
+        if (it != from->_objects.end()) {
+            std::unique_ptr<GameObject> own = std::move(it->second);
+            from->_objects.erase(it);
+            std::vector<GameObject*> stack{this};
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                if (o != this) {
+                    auto it2 = from->_objects.find(o);
+                    if (it2 != from->_objects.end()) {
+                        parent->_scene->_objects[o] = std::move(it2->second);
+                        from->_objects.erase(it2);
+                    }
+                }
+                for (auto& c : o->_components) {
+                    from->Unregister(c.get());
+                    parent->_scene->Register(c.get());
+                }
+                o->_scene = parent->_scene;
+                for (GameObject* ch : o->_children) stack.push_back(ch);
+            }
+            parent->_scene->_objects[this] = std::move(own);
+        }
+    }
+    _parent = parent;
+    if (parent)
+        parent->_children.push_back(this);
+    else
+        _scene->_roots.push_back(this);
+    if (worldPositionStays) {
+        _transform.SetPosition(pos);
+        _transform.SetRotation(rot);
+        Vec3 ps = parent ? parent->GetTransform().LossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
+        _transform.SetLocalScale({div(lossy.x, ps.x), div(lossy.y, ps.y), div(lossy.z, ps.z)});
+    }
+    RefreshActive(parent ? parent->_activeInHierarchy : true);
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (GameObject* ch : _children)
+        if (ch->_name == name) return ch;
+    return nullptr;
+}
+
+// ---- Scene ----
+
+Scene::Scene(Engine* engine, std::string name) : _engine(engine), _name(std::move(name)) {}
+
+Scene::~Scene() {
+    // Tear down without hooks: the engine calls them before it drops a scene.
+    _registry.clear();
+    _roots.clear();
+    _objects.clear();
+}
+
+GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(this, std::move(name));
+    return Adopt(std::move(obj), parent);
+}
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
+    GameObject* raw = obj.get();
+    if (parent && parent->_scene != this) return parent->_scene->Adopt(std::move(obj), parent);
+    raw->_scene = this;
+    _objects[raw] = std::move(obj);
+    raw->_parent = parent;
+    if (parent) {
+        parent->_children.push_back(raw);
+        raw->_activeInHierarchy = parent->_activeInHierarchy && raw->_activeSelf;
+    } else {
+        _roots.push_back(raw);
+        raw->_activeInHierarchy = raw->_activeSelf;
+    }
+    return raw;
+}
+
+void Scene::Register(Component* c) {
+    c->_registryIndex = _registry.size();
+    _registry.push_back(c);
+}
+
+void Scene::Unregister(Component* c) {
+    size_t i = c->_registryIndex;
+    if (i < _registry.size() && _registry[i] == c) {
+        _registry[i] = nullptr;
+        ++_deadSlots;
+    }
+}
+
+void Scene::CompactRegistry() {
+    if (_deadSlots == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < _registry.size(); ++r) {
+        if (!_registry[r]) continue;
+        _registry[r]->_registryIndex = w;
+        _registry[w++] = _registry[r];
+    }
+    _registry.resize(w);
+    _deadSlots = 0;
+}
+
+void Scene::DestroyNow(GameObject* obj) {
+    // Children first, so a parent outlives its children's OnDestroy.
+    auto kids = obj->_children;
+    for (GameObject* ch : kids) DestroyNow(ch);
+    for (auto& c : obj->_components) Unregister(c.get());
+    if (obj->_parent) {
+        auto& sib = obj->_parent->_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
+    } else {
+        _roots.erase(std::remove(_roots.begin(), _roots.end(), obj), _roots.end());
+    }
+    _objects.erase(obj);
+}
+
+}  // namespace engine
