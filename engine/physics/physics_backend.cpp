@@ -1,0 +1,683 @@
+#include "engine/physics/physics_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr int VELOCITY_ITERATIONS = 8;
+constexpr int POSITION_ITERATIONS = 3;
+// Shape numbers closer than this (relative) count as unchanged: rotating a frame back and forth
+// leaves float noise that must not rebuild fixtures every step.
+constexpr float SHAPE_EPSILON = 1e-5f;
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+Affine2D LocalFrame(const Transform& t) {
+    const Vec3 s = t.LocalScale();
+    return Affine2D::FromTRS(t.LocalPosition().xy(), t.LocalRotation(), {s.x, s.y});
+}
+
+// Linear part of a world frame with the body's rotation taken out: shapes in body space.
+Affine2D BodySpace(const Affine2D& world, float rotationDegrees) {
+    Affine2D lin = world;
+    lin.o = {};
+    return Affine2D::Rotation(-rotationDegrees) * lin;
+}
+
+std::string NameOf(const Component* c) {
+    const GameObject* go = c ? c->GetGameObject() : nullptr;
+    return go ? "'" + go->Name() + "'" : std::string("'?'");
+}
+
+b2AABB ToAabb(const Bounds2D& b) {
+    b2AABB a;
+    a.lowerBound.Set(b.min.x, b.min.y);
+    a.upperBound.Set(b.max.x, b.max.y);
+    return a;
+}
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+}  // namespace
+
+PhysicsBackend::PhysicsBackend(Engine& engine) : _engine(engine), _world(b2Vec2(0.0f, 0.0f)) {
+    _matrix.fill(0xFFFFFFFFu);
+    _layerNames[0] = "Default";
+    _world.SetContactFilter(this);
+    // Game code sets velocities every frame and moves static shapes by hand; sleeping bodies
+    // would miss both.
+    _world.SetAllowSleeping(false);
+}
+
+PhysicsBackend::~PhysicsBackend() {
+    // Normally empty by now (the engine tears objects down first). Anything left just lets go of
+    // its Box2D objects, which the world frees with itself.
+    for (Rigidbody2D* rb : _bodies) rb->_runtime.reset();
+    for (Collider2D* c : _colliders) c->_runtime.reset();
+    _bodies.clear();
+    _colliders.clear();
+}
+
+// ---- walking transforms ----
+
+PhysicsBackend::Walk PhysicsBackend::WalkUp(const GameObject* from, const GameObject* stop) {
+    Walk w;
+    for (const GameObject* o = from; o && o != stop; o = o->Parent()) {
+        const Transform& t = o->GetTransform();
+        w.frame = LocalFrame(t) * w.frame;
+        w.rotation += t.LocalRotation();
+        const Vec3 s = t.LocalScale();
+        w.lossyScale = {w.lossyScale.x * s.x, w.lossyScale.y * s.y};
+    }
+    return w;
+}
+
+Rigidbody2D* PhysicsBackend::FindRigidbody(const GameObject* obj) {
+    for (const GameObject* o = obj; o; o = o->Parent())
+        for (const auto& comp : o->Components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->_runtime) return rb;
+    return nullptr;
+}
+
+// ---- bodies ----
+
+void PhysicsBackend::AddBody(Rigidbody2D* rb) {
+    rb->_runtime = std::make_unique<BodyRuntime>();
+    BodyRuntime& rt = *rb->_runtime;
+    Walk w = WalkUp(rb->GetGameObject(), nullptr);
+    if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
+        Log::Warning("Rigidbody2D on " + NameOf(rb) + " has no valid position; its body starts at the origin");
+        w = Walk{};
+        rt.warnedInvalid = true;
+    }
+    b2BodyDef def;
+    def.type = rb->_kinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position.Set(w.frame.o.x, w.frame.o.y);
+    def.angle = w.rotation * DEG2RAD;
+    def.fixedRotation = rb->_freezeRotation;
+    def.allowSleep = false;
+    def.gravityScale = 0.0f;
+    def.linearVelocity.Set(rb->_velocity.x, rb->_velocity.y);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+    rt.body = _world.CreateBody(&def);
+    rt.syncedPosition = w.frame.o;
+    rt.syncedRotation = w.rotation;
+    rt.bodyPosition = rt.body->GetPosition();
+    rt.bodyAngle = rt.body->GetAngle();
+    rt.frame = BodySpace(w.frame, w.rotation);
+    rt.lossyScale = w.lossyScale;
+    rt.index = _bodies.size();
+    _bodies.push_back(rb);
+    // Colliders below (static until now, or riding a body further up) move over to this body.
+    for (Collider2D* c : rb->GetGameObject()->GetComponentsInChildren<Collider2D>(true))
+        if (c->_runtime) c->_runtime->dirty = true;
+}
+
+void PhysicsBackend::RemoveBody(Rigidbody2D* rb) {
+    BodyRuntime& rt = *rb->_runtime;
+    const b2Vec2 v = rt.body->GetLinearVelocity();
+    rb->_velocity = {v.x, v.y};
+    // The body takes its fixtures with it; the colliders find a new home at the next sync.
+    for (Collider2D* c : rt.attached) {
+        ColliderRuntime& crt = *c->_runtime;
+        crt.fixture = nullptr;
+        crt.rigidbody = nullptr;
+        crt.dirty = true;
+    }
+    _world.DestroyBody(rt.body);
+    const size_t i = rt.index;
+    _bodies[i] = _bodies.back();
+    _bodies[i]->_runtime->index = i;
+    _bodies.pop_back();
+    rb->_runtime.reset();
+}
+
+void PhysicsBackend::SyncBody(Rigidbody2D* rb) {
+    BodyRuntime& rt = *rb->_runtime;
+    const Walk w = WalkUp(rb->GetGameObject(), nullptr);
+    if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
+        if (!rt.warnedInvalid)
+            Log::Warning("Rigidbody2D on " + NameOf(rb) + " was moved to an invalid position; the body stays put");
+        rt.warnedInvalid = true;
+        return;
+    }
+    rt.warnedInvalid = false;
+    rt.frame = BodySpace(w.frame, w.rotation);
+    rt.lossyScale = w.lossyScale;
+    if (w.frame.o == rt.syncedPosition && w.rotation == rt.syncedRotation) return;
+    rt.body->SetTransform(b2Vec2(w.frame.o.x, w.frame.o.y), w.rotation * DEG2RAD);
+    rt.syncedPosition = w.frame.o;
+    rt.syncedRotation = w.rotation;
+    rt.bodyPosition = rt.body->GetPosition();
+    rt.bodyAngle = rt.body->GetAngle();
+    ++_stats._bodyMoves;
+}
+
+void PhysicsBackend::PostStepBody(Rigidbody2D* rb) {
+    BodyRuntime& rt = *rb->_runtime;
+    const b2Vec2 p = rt.body->GetPosition();
+    const float angle = rt.body->GetAngle();
+    const bool moved = p != rt.bodyPosition;
+    const bool turned = !rb->_freezeRotation && angle != rt.bodyAngle;
+    if (!moved && !turned) return;
+    Transform& t = rb->GetTransform();
+    rt.bodyPosition = p;
+    rt.bodyAngle = angle;
+    if (!turned && !rb->GetGameObject()->Parent()) {
+        // A root that only moved: its frame reads back exactly what we write.
+        t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
+        rt.syncedPosition = t.LocalPosition().xy();
+        return;
+    }
+    if (moved) t.SetPosition({p.x, p.y, t.Position().z});
+    if (turned) t.SetRotation(angle * RAD2DEG);
+    // Remember what the transform reads now, so only real code moves count as moves.
+    const Walk w = WalkUp(rb->GetGameObject(), nullptr);
+    rt.syncedPosition = w.frame.o;
+    rt.syncedRotation = w.rotation;
+    rt.frame = BodySpace(w.frame, w.rotation);
+    rt.lossyScale = w.lossyScale;
+}
+
+void PhysicsBackend::TeleportBody(Rigidbody2D* rb, bool setPosition, Vec2 position, bool setRotation, float degrees) {
+    BodyRuntime& rt = *rb->_runtime;
+    Transform& t = rb->GetTransform();
+    if (setPosition) t.SetPosition({position.x, position.y, t.Position().z});
+    if (setRotation) t.SetRotation(degrees);
+    const Walk w = WalkUp(rb->GetGameObject(), nullptr);
+    rt.body->SetTransform(b2Vec2(w.frame.o.x, w.frame.o.y), w.rotation * DEG2RAD);
+    rt.syncedPosition = w.frame.o;
+    rt.syncedRotation = w.rotation;
+    rt.bodyPosition = rt.body->GetPosition();
+    rt.bodyAngle = rt.body->GetAngle();
+    rt.frame = BodySpace(w.frame, w.rotation);
+    rt.lossyScale = w.lossyScale;
+    ++_stats._bodyMoves;
+}
+
+// ---- colliders ----
+
+void PhysicsBackend::AddCollider(Collider2D* c) {
+    c->_runtime = std::make_unique<ColliderRuntime>();
+    c->_runtime->index = _colliders.size();
+    c->_runtime->serial = _nextSerial++;
+    _colliders.push_back(c);
+    // The shape is built at the next sync (every step and every query syncs first).
+}
+
+void PhysicsBackend::RemoveCollider(Collider2D* c) {
+    DropShape(c);
+    Detach(c);
+    ColliderRuntime& rt = *c->_runtime;
+    if (rt.queued) _queued.erase(std::remove(_queued.begin(), _queued.end(), c), _queued.end());
+    // Its candidates are dropped at the next sweep; its overlaps go stale by themselves, since a
+    // re-enabled collider gets a new serial.
+    _removedSerials.push_back(rt.serial);
+    const size_t i = c->_runtime->index;
+    _colliders[i] = _colliders.back();
+    _colliders[i]->_runtime->index = i;
+    _colliders.pop_back();
+    c->_runtime.reset();
+}
+
+void PhysicsBackend::Detach(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    if (rt.fixture) {
+        rt.fixture->GetBody()->DestroyFixture(rt.fixture);
+        rt.fixture = nullptr;
+    }
+    if (rt.staticBody) {
+        _world.DestroyBody(rt.staticBody);
+        rt.staticBody = nullptr;
+    }
+    if (rt.rigidbody) {
+        auto& list = rt.rigidbody->_runtime->attached;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        rt.rigidbody = nullptr;
+    }
+}
+
+// Takes the shape out of the world (it keeps its attachment).
+void PhysicsBackend::DropShape(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    if (rt.fixture) {
+        rt.fixture->GetBody()->DestroyFixture(rt.fixture);
+        rt.fixture = nullptr;
+    }
+    if (rt.proxy >= 0) {
+        _tree.DestroyProxy(rt.proxy);
+        rt.proxy = -1;
+    }
+    rt.hasLocal = false;
+}
+
+int PhysicsBackend::EffectiveLayer(Collider2D* c) {
+    const int layer = c->GetGameObject()->Layer();
+    if (layer >= 0 && layer < PhysicsWorld::LAYER_COUNT) return layer;
+    ColliderRuntime& rt = *c->_runtime;
+    if (!rt.warnedLayer)
+        Log::Warning("Collider on " + NameOf(c) + " has layer " + std::to_string(layer) +
+                     " outside 0..31; it is treated as layer 0");
+    rt.warnedLayer = true;
+    return 0;
+}
+
+void PhysicsBackend::SyncCollider(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    const GameObject* obj = c->GetGameObject();
+
+    // Where does the shape live, and did the objects between it and its body change?
+    Walk w;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (rt.dirty) {
+            Detach(c);
+            rt.rigidbody = FindRigidbody(obj);
+            if (rt.rigidbody) rt.rigidbody->_runtime->attached.push_back(c);
+            const GameObject* stop = rt.rigidbody ? rt.rigidbody->GetGameObject() : nullptr;
+            rt.chain.clear();
+            for (const GameObject* o = obj; o != stop; o = o->Parent()) rt.chain.push_back(o->InstanceId());
+            rt.dirty = false;
+            rt.hasLocal = false;
+        }
+        const GameObject* stop = rt.rigidbody ? rt.rigidbody->GetGameObject() : nullptr;
+        bool same = true;
+        size_t i = 0;
+        w = Walk{};
+        for (const GameObject* o = obj; o != stop; o = o->Parent()) {
+            if (!o || i >= rt.chain.size() || rt.chain[i] != o->InstanceId()) {
+                same = false;
+                break;
+            }
+            ++i;
+            const Transform& t = o->GetTransform();
+            w.frame = LocalFrame(t) * w.frame;
+            w.rotation += t.LocalRotation();
+            const Vec3 s = t.LocalScale();
+            w.lossyScale = {w.lossyScale.x * s.x, w.lossyScale.y * s.y};
+        }
+        if (same && i == rt.chain.size()) break;
+        rt.dirty = true;  // re-parented: look for the body again
+    }
+
+    Affine2D frame;
+    Vec2 lossy;
+    if (rt.rigidbody) {
+        const BodyRuntime& br = *rt.rigidbody->_runtime;
+        frame = br.frame * w.frame;
+        lossy = {br.lossyScale.x * w.lossyScale.x, br.lossyScale.y * w.lossyScale.y};
+    } else {
+        if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
+            if (!rt.warnedInvalid)
+                Log::Warning("Collider on " + NameOf(c) + " was moved to an invalid position; it stays put");
+            rt.warnedInvalid = true;
+            return;
+        }
+        frame = BodySpace(w.frame, w.rotation);
+        lossy = w.lossyScale;
+        if (w.frame.o != rt.staticPosition || w.rotation != rt.staticRotation) {
+            if (rt.hasLocal) ++_stats._bodyMoves;
+            rt.staticPosition = w.frame.o;
+            rt.staticRotation = w.rotation;
+            const float r = w.rotation * DEG2RAD;
+            rt.staticCos = std::cos(r);
+            rt.staticSin = std::sin(r);
+            if (rt.staticBody) rt.staticBody->SetTransform(b2Vec2(w.frame.o.x, w.frame.o.y), r);
+        }
+    }
+
+    const Shape2D shape = c->MakeShape(frame, lossy);
+    if (!shape.IsFinite()) {
+        if (!rt.warnedInvalid)
+            Log::Warning("Collider on " + NameOf(c) + " has an invalid size or scale; it is left out of the world");
+        rt.warnedInvalid = true;
+        DropShape(c);
+        return;
+    }
+    rt.warnedInvalid = false;
+    const bool trigger = c->_isTrigger;
+    bool built = false;
+    if (!rt.hasLocal || rt.builtTrigger != trigger || !shape.NearlyEquals(rt.local, SHAPE_EPSILON)) {
+        rt.local = shape;
+        rt.hasLocal = true;
+        rt.builtTrigger = trigger;
+        built = true;
+    }
+    const int layer = EffectiveLayer(c);
+    const bool layerChanged = layer != rt.layer;
+    rt.layer = layer;
+
+    // Box2D only hears about solid shapes; triggers are ours alone.
+    if (trigger) {
+        if (rt.fixture) {
+            rt.fixture->GetBody()->DestroyFixture(rt.fixture);
+            rt.fixture = nullptr;
+        }
+        if (rt.staticBody) {
+            _world.DestroyBody(rt.staticBody);
+            rt.staticBody = nullptr;
+        }
+    } else {
+        b2Body* body = nullptr;
+        if (rt.rigidbody) {
+            body = rt.rigidbody->_runtime->body;
+        } else {
+            if (!rt.staticBody) {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position.Set(rt.staticPosition.x, rt.staticPosition.y);
+                def.angle = rt.staticRotation * DEG2RAD;
+                rt.staticBody = _world.CreateBody(&def);
+            }
+            body = rt.staticBody;
+        }
+        if (built || !rt.fixture || rt.fixture->GetBody() != body) {
+            BuildFixture(c, body);
+            built = true;
+        } else if (layerChanged) {
+            rt.fixture->Refilter();
+        }
+    }
+    if (layerChanged) Queue(c);
+    if (built) {
+        ++_stats._fixtureBuilds;
+        Queue(c);  // new shape, body or trigger flag: which pairs can report may have changed
+    }
+    UpdateWorldShape(c);
+}
+
+void PhysicsBackend::BuildFixture(Collider2D* c, b2Body* body) {
+    ColliderRuntime& rt = *c->_runtime;
+    if (rt.fixture) {
+        rt.fixture->GetBody()->DestroyFixture(rt.fixture);
+        rt.fixture = nullptr;
+    }
+    const Shape2D& shape = rt.local;
+    b2FixtureDef def;
+    def.friction = 0.0f;  // fish slide along walls
+    def.restitution = 0.0f;
+    def.density = 1.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    if (shape.isCircle) {
+        circle.m_p.Set(shape.center.x, shape.center.y);
+        circle.m_radius = shape.radius;
+        def.shape = &circle;
+    } else {
+        b2Vec2 v[4];
+        for (int i = 0; i < 4; ++i) v[i].Set(shape.points[i].x, shape.points[i].y);
+        polygon.Set(v, 4);
+        def.shape = &polygon;
+    }
+    rt.fixture = body->CreateFixture(&def);
+}
+
+void PhysicsBackend::UpdateWorldShape(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    if (!rt.hasLocal) return;
+    const Shape2D before = rt.world;
+    if (rt.rigidbody) {
+        const b2Transform& xf = rt.rigidbody->_runtime->body->GetTransform();
+        rt.world = rt.local.Moved({xf.p.x, xf.p.y}, xf.q.c, xf.q.s);
+    } else {
+        rt.world = rt.local.Moved(rt.staticPosition, rt.staticCos, rt.staticSin);
+    }
+    // Unmoved shapes leave the tree alone (a zero-displacement move would drop the leaf's
+    // look-ahead and make it re-insert sooner).
+    if (rt.proxy >= 0 && rt.world.NearlyEquals(before, 0.0f)) return;
+    const b2AABB box = ToAabb(rt.world.GetBounds());
+    if (rt.proxy < 0) {
+        rt.proxy = _tree.CreateProxy(box, c);
+        Queue(c);
+    } else {
+        const Vec2 d = rt.world.center - before.center;
+        if (_tree.MoveProxy(rt.proxy, box, b2Vec2(d.x, d.y))) Queue(c);
+    }
+}
+
+void PhysicsBackend::Queue(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    if (rt.queued) return;
+    rt.queued = true;
+    _queued.push_back(c);
+}
+
+bool PhysicsBackend::CanReport(const ColliderRuntime& a, const ColliderRuntime& b) const {
+    if (!a.hasLocal || !b.hasLocal || a.proxy < 0 || b.proxy < 0) return false;
+    if (!a.builtTrigger && !b.builtTrigger) return false;
+    if (a.rigidbody == b.rigidbody) return false;  // one body's shapes never meet; nor do two static ones
+    return LayersCollide(a.layer, b.layer);
+}
+
+// ---- layers ----
+
+bool PhysicsBackend::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    // Only solid shapes reach Box2D; triggers are found by our own overlap pass.
+    Collider2D* ca = ColliderOf(a);
+    Collider2D* cb = ColliderOf(b);
+    if (!ca || !cb || !ca->_runtime || !cb->_runtime) return false;
+    return LayersCollide(ca->_runtime->layer, cb->_runtime->layer);
+}
+
+void PhysicsBackend::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= PhysicsWorld::LAYER_COUNT || b < 0 || b >= PhysicsWorld::LAYER_COUNT) {
+        Log::Warning("SetLayerCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
+                     " must lie in 0..31; nothing changed");
+        return;
+    }
+    if (LayersCollide(a, b) == collide) return;
+    if (collide) {
+        _matrix[a] |= 1u << b;
+        _matrix[b] |= 1u << a;
+    } else {
+        _matrix[a] &= ~(1u << b);
+        _matrix[b] &= ~(1u << a);
+    }
+    // Existing solid contacts must be judged again, and trigger pairs looked for again.
+    for (Collider2D* c : _colliders) {
+        if (c->_runtime->fixture) c->_runtime->fixture->Refilter();
+        Queue(c);
+    }
+}
+
+bool PhysicsBackend::GetLayerCollision(int a, int b) const {
+    if (a < 0 || a >= PhysicsWorld::LAYER_COUNT || b < 0 || b >= PhysicsWorld::LAYER_COUNT) {
+        Log::Warning("GetLayerCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
+                     " must lie in 0..31");
+        return false;
+    }
+    return LayersCollide(a, b);
+}
+
+// ---- stepping ----
+
+void PhysicsBackend::Sync() {
+    for (size_t i = 0; i < _bodies.size(); ++i) SyncBody(_bodies[i]);
+    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(_colliders[i]);
+}
+
+void PhysicsBackend::Step(float dt) {
+    if (_stepping) {
+        Log::Warning("PhysicsWorld::Step called from inside a step; ignored");
+        return;
+    }
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    _stepping = true;
+    Sync();
+    for (Rigidbody2D* rb : _bodies) {
+        BodyRuntime& rt = *rb->_runtime;
+        if (!rt.hasMove) continue;
+        const b2Vec2 to(rt.moveTarget.x, rt.moveTarget.y);
+        rt.body->SetLinearVelocity((1.0f / dt) * (to - rt.body->GetPosition()));
+    }
+    _world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    for (Rigidbody2D* rb : _bodies) {
+        BodyRuntime& rt = *rb->_runtime;
+        if (rt.hasMove) {
+            rt.hasMove = false;
+            rt.body->SetLinearVelocity(b2Vec2(rb->_velocity.x, rb->_velocity.y));
+        }
+        PostStepBody(rb);
+    }
+    for (Collider2D* c : _colliders)
+        if (c->_runtime->rigidbody) UpdateWorldShape(c);
+    ++_stats._steps;
+
+    std::vector<Pair> entered = FindTriggerEnters();
+    std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) {
+        return x.idLow != y.idLow ? x.idLow < y.idLow : x.idHigh < y.idHigh;
+    });
+    Deliver(entered);
+    _stepping = false;
+}
+
+namespace {
+template <class F>
+struct TreeQuery {
+    const b2DynamicTree* tree;
+    F fn;
+    bool QueryCallback(int32 proxy) {
+        fn(static_cast<Collider2D*>(tree->GetUserData(proxy)));
+        return true;
+    }
+};
+template <class F>
+void QueryTree(const b2DynamicTree& tree, const Bounds2D& box, F fn) {
+    TreeQuery<F> q{&tree, fn};
+    tree.Query(&q, ToAabb(box));
+}
+}  // namespace
+
+// Overlaps (with a trigger in them) that started with this step.
+std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
+    // Shapes whose leaf moved (or that changed) meet new neighbours.
+    for (size_t i = 0; i < _queued.size(); ++i) {
+        Collider2D* m = _queued[i];
+        ColliderRuntime& mrt = *m->_runtime;
+        mrt.queued = false;
+        if (mrt.proxy < 0) continue;
+        const b2AABB& fat = _tree.GetFatAABB(mrt.proxy);
+        QueryTree(_tree, Bounds2D{{fat.lowerBound.x, fat.lowerBound.y}, {fat.upperBound.x, fat.upperBound.y}},
+                  [&](Collider2D* o) {
+                      if (o == m) return;
+                      ColliderRuntime& ort = *o->_runtime;
+                      if (!CanReport(mrt, ort)) return;
+                      // Partner lists are short; scanning the shorter beats any hashing.
+                      const auto& shorter = mrt.partners.size() <= ort.partners.size() ? mrt.partners : ort.partners;
+                      const uint64_t look = &shorter == &mrt.partners ? ort.serial : mrt.serial;
+                      if (std::find(shorter.begin(), shorter.end(), look) != shorter.end()) return;
+                      mrt.partners.push_back(ort.serial);
+                      ort.partners.push_back(mrt.serial);
+                      const bool mFirst = mrt.serial < ort.serial;
+                      _candidates.push_back({mFirst ? mrt.serial : ort.serial, mFirst ? ort.serial : mrt.serial,
+                                             mFirst ? m : o, mFirst ? o : m, mFirst ? &mrt : &ort,
+                                             mFirst ? &ort : &mrt, false});
+                  });
+    }
+    _queued.clear();
+
+    // Sweep: drop pairs that went away, test the rest exactly.
+    std::sort(_removedSerials.begin(), _removedSerials.end());
+    auto removed = [&](uint64_t serial) {
+        return !_removedSerials.empty() && std::binary_search(_removedSerials.begin(), _removedSerials.end(), serial);
+    };
+    std::vector<Pair> entered;
+    size_t keep = 0;
+    for (size_t i = 0; i < _candidates.size(); ++i) {
+        Candidate cand = _candidates[i];
+        // A removed collider may be gone already: check its serial before touching it.
+        const bool goneA = removed(cand.keyLow), goneB = removed(cand.keyHigh);
+        bool drop = goneA || goneB;
+        if (!drop) {
+            const ColliderRuntime& ra = *cand.ra;
+            const ColliderRuntime& rb = *cand.rb;
+            drop = !CanReport(ra, rb) || !b2TestOverlap(_tree.GetFatAABB(ra.proxy), _tree.GetFatAABB(rb.proxy));
+            if (!drop) {
+                const bool touching = ShapesOverlap(ra.world, rb.world);
+                if (touching && !cand.touching) {
+                    const uint64_t ida = cand.a->InstanceId(), idb = cand.b->InstanceId();
+                    entered.push_back({std::min(ida, idb), std::max(ida, idb), ida < idb ? cand.a : cand.b,
+                                       ida < idb ? cand.b : cand.a});
+                }
+                cand.touching = touching;
+            }
+        }
+        if (drop) {
+            auto unlink = [](std::vector<uint64_t>& list, uint64_t serial) {
+                auto it = std::find(list.begin(), list.end(), serial);
+                if (it != list.end()) {
+                    *it = list.back();
+                    list.pop_back();
+                }
+            };
+            if (!goneA) unlink(cand.ra->partners, cand.keyHigh);
+            if (!goneB) unlink(cand.rb->partners, cand.keyLow);
+        } else {
+            _candidates[keep++] = cand;
+        }
+    }
+    _candidates.resize(keep);
+    _removedSerials.clear();
+    return entered;
+}
+
+namespace {
+// Every enabled component on the receiver's object hears the other collider. Handlers may add,
+// remove, disable or destroy anything, so work from handles taken up front.
+void DeliverSide(const Ref<Collider2D>& receiver, const Ref<Collider2D>& other) {
+    GameObject* go = receiver->GetGameObject();
+    std::vector<Ref<Component>> comps;
+    comps.reserve(go->Components().size());
+    for (const auto& k : go->Components()) comps.emplace_back(k.get());
+    for (const Ref<Component>& r : comps) {
+        Component* k = r.Get();
+        if (!k || !k->IsActiveAndEnabled()) continue;
+        Collider2D* o = other.Get();
+        if (!o) return;
+        k->OnTriggerEnter2D(o);
+    }
+}
+}  // namespace
+
+void PhysicsBackend::Deliver(const std::vector<Pair>& entered) {
+    if (entered.empty()) return;
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> list;
+    list.reserve(entered.size());
+    for (const Pair& p : entered) list.emplace_back(Ref<Collider2D>(p.a), Ref<Collider2D>(p.b));
+    for (auto& [a, b] : list) {
+        // An earlier handler may have switched either side off: then this pair says nothing.
+        if (!a || !b || !a->_runtime || !b->_runtime) continue;
+        ++_stats._triggerEnters;
+        DeliverSide(a, b);
+        if (!a || !b || !b->_runtime) continue;
+        DeliverSide(b, a);
+    }
+}
+
+// ---- queries ----
+
+std::vector<Collider2D*> PhysicsBackend::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) {
+    std::vector<Collider2D*> out;
+    if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) {
+        Log::Warning("OverlapCircle: centre (" + std::to_string(center.x) + ", " + std::to_string(center.y) +
+                     ") and radius " + std::to_string(radius) + " do not make a circle; nothing found");
+        return out;
+    }
+    Sync();
+    const Shape2D probe = Shape2D::Circle(center, radius);
+    QueryTree(_tree, probe.GetBounds(), [&](Collider2D* c) {
+        const ColliderRuntime& rt = *c->_runtime;
+        if (!(layerMask & PhysicsWorld::LayerBit(rt.layer))) return;
+        if (ShapesOverlap(probe, rt.world)) out.push_back(c);
+    });
+    std::sort(out.begin(), out.end(), [](Collider2D* x, Collider2D* y) { return x->InstanceId() < y->InstanceId(); });
+    return out;
+}
+
+}  // namespace engine::detail

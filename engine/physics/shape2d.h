@@ -1,0 +1,70 @@
+#pragma once
+// Plain 2D geometry for the physics layer: affine frames, circle and convex-quad shapes, and exact
+// overlap / nearest-point tests. Queries and trigger checks use these rather than Box2D's contact
+// skin, so "touching" means the shapes really meet.
+#include "engine/core/math.h"
+
+namespace engine {
+
+// p' = M * p + o, with M = [a b; c d]. Same convention as the scene's transforms.
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1;
+    Vec2 o{};
+
+    Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + o.x, c * p.x + d * p.y + o.y}; }
+    Vec2 ApplyDir(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
+    Affine2D operator*(const Affine2D& r) const {
+        Affine2D m;
+        m.a = a * r.a + b * r.c;
+        m.b = a * r.b + b * r.d;
+        m.c = c * r.a + d * r.c;
+        m.d = c * r.b + d * r.d;
+        m.o = Apply(r.o);
+        return m;
+    }
+    float Determinant() const { return a * d - b * c; }
+    // Translation, rotation (degrees) and scale, applied scale first.
+    static Affine2D FromTRS(Vec2 position, float degrees, Vec2 scale);
+    static Affine2D Rotation(float degrees);
+};
+
+// World-space bounding box.
+struct Bounds2D {
+    Vec2 min{}, max{};
+    Vec2 Center() const { return (min + max) * 0.5f; }
+    Vec2 Size() const { return max - min; }
+    Vec2 Extents() const { return (max - min) * 0.5f; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Intersects(const Bounds2D& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+    }
+};
+
+// A circle, or a convex quad with its corners counter-clockwise.
+struct Shape2D {
+    bool isCircle = true;
+    Vec2 center{};
+    float radius = 0;
+    Vec2 points[4]{};
+
+    static Shape2D Circle(Vec2 center, float radius);
+    // A box of the given size around `offset`, seen through `frame` (rotation, scale, mirror, skew
+    // all allowed). A box thinner than minEdge in either direction turns into a circle around its
+    // centre, so later stages never see a flat polygon.
+    static Shape2D Box(const Affine2D& frame, Vec2 offset, Vec2 size, float minEdge);
+
+    // The same shape moved by a rigid motion (rotation by cos/sin, then translation).
+    Shape2D Moved(Vec2 translation, float cosAngle, float sinAngle) const;
+    Bounds2D GetBounds() const;
+    bool IsFinite() const;
+    // True when every number lies within eps (relative to the size of the numbers) of the other's.
+    bool NearlyEquals(const Shape2D& o, float eps) const;
+};
+
+// Shapes that touch count as overlapping.
+bool ShapesOverlap(const Shape2D& a, const Shape2D& b);
+// Nearest point of the shape's area to p; p itself when inside.
+Vec2 ClosestPointOnShape(const Shape2D& s, Vec2 p);
+bool ShapeContains(const Shape2D& s, Vec2 p);
+
+}  // namespace engine
