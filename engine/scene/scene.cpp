@@ -285,6 +285,22 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+void GameObject::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
+
+void GameObject::SetSiblingIndex(size_t index) {
+    auto& list = _parent ? _parent->_children : _scene->_roots;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    list.insert(list.begin() + static_cast<long>(std::min(index, list.size())), this);
+}
+
+size_t GameObject::SiblingIndex() const {
+    const auto& list = _parent ? _parent->_children : _scene->_roots;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<size_t>(it - list.begin());
+}
+
 // ---- Scene ----
 
 Scene::Scene(Engine* engine, std::string name) : _engine(engine), _name(std::move(name)) {}

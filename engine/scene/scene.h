@@ -151,6 +151,10 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     const std::vector<GameObject*>& Children() const { return _children; }
     GameObject* FindChild(std::string_view name) const;  // direct child by name
+    // Moves this object to the end of its parent's children (drawn last, on top).
+    void SetAsLastSibling();
+    void SetSiblingIndex(size_t index);
+    size_t SiblingIndex() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);

@@ -296,3 +296,15 @@ TEST(RandomTest, RangesFollowTheirEndRules) {
     RandomGenerator a(9), b(9);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Range(0, 1000), b.Range(0, 1000));
 }
+
+TEST_F(SceneTest, SiblingOrderCanBeChanged) {
+    GameObject* p = scene->CreateGameObject("P");
+    GameObject* a = scene->CreateGameObject("A", p);
+    GameObject* b = scene->CreateGameObject("B", p);
+    GameObject* c = scene->CreateGameObject("C", p);
+    a->SetAsLastSibling();
+    EXPECT_EQ(p->Children(), (std::vector<GameObject*>{b, c, a}));
+    c->SetSiblingIndex(0);
+    EXPECT_EQ(p->Children(), (std::vector<GameObject*>{c, b, a}));
+    EXPECT_EQ(b->SiblingIndex(), 1u);
+}

@@ -1,0 +1,130 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+Vec2 CurrentSize(const GameObject* obj) {
+    Rect r = RectTransform::FrameOf(obj).rect;
+    return {r.w, r.h};
+}
+
+// Size a group lays a child out with.
+Vec2 SlotSize(const GameObject* child, bool controlSize) {
+    if (controlSize) return LayoutRebuild::PreferredSize(child);
+    Vec2 size = CurrentSize(child);
+    if (const LayoutElement* le = child->GetComponent<LayoutElement>(); le && le->Enabled()) {
+        if (le->PreferredWidth() >= 0) size.x = le->PreferredWidth();
+        if (le->PreferredHeight() >= 0) size.y = le->PreferredHeight();
+    }
+    return size;
+}
+
+void FitSize(GameObject* obj) {
+    auto* fitter = obj->GetComponent<ContentSizeFitter>();
+    auto* rt = obj->GetComponent<RectTransform>();
+    if (!fitter || !fitter->Enabled() || !rt) return;
+    Vec2 want = LayoutRebuild::PreferredSize(obj);
+    if (fitter->HorizontalFit() == ContentSizeFitter::FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, want.x);
+    if (fitter->VerticalFit() == ContentSizeFitter::FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, want.y);
+}
+
+void Rebuild(GameObject* obj) {
+    for (GameObject* ch : obj->Children())
+        if (ch->ActiveSelf()) Rebuild(ch);
+    FitSize(obj);
+    if (auto* group = obj->GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+}
+
+}  // namespace
+
+bool LayoutRebuild::InLayout(const GameObject* obj) {
+    if (!obj->ActiveSelf()) return false;
+    const LayoutElement* le = obj->GetComponent<LayoutElement>();
+    return !(le && le->Enabled() && le->IgnoreLayout());
+}
+
+Vec2 LayoutRebuild::PreferredSize(const GameObject* obj) {
+    Vec2 size{0, 0};
+    bool known = false;
+    if (const LayoutGroup* g = obj->GetComponent<LayoutGroup>(); g && g->Enabled()) {
+        size = g->PreferredSize();
+        known = true;
+    } else {
+        for (const auto& c : obj->Components())
+            if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->Enabled()) {
+                Vec2 s = gr->PreferredSize();
+                size = {std::max(size.x, s.x), std::max(size.y, s.y)};
+                known = true;
+            }
+    }
+    if (!known) size = CurrentSize(obj);
+    if (const LayoutElement* le = obj->GetComponent<LayoutElement>(); le && le->Enabled()) {
+        if (le->PreferredWidth() >= 0) size.x = le->PreferredWidth();
+        if (le->PreferredHeight() >= 0) size.y = le->PreferredHeight();
+    }
+    return size;
+}
+
+void LayoutRebuild::ForceRebuildLayout(GameObject* obj) {
+    if (obj) Rebuild(obj);
+}
+
+Vec2 LayoutGroup::PreferredSize() const {
+    const bool horizontal = _axis == Axis::Horizontal;
+    float main = 0, cross = 0;
+    int n = 0;
+    for (const GameObject* ch : GetGameObject()->Children()) {
+        if (!LayoutRebuild::InLayout(ch)) continue;
+        Vec2 s = SlotSize(ch, _controlChildSize);
+        main += horizontal ? s.x : s.y;
+        cross = std::max(cross, horizontal ? s.y : s.x);
+        ++n;
+    }
+    if (n > 1) main += _spacing * (n - 1);
+    if (horizontal) return {_padding.left + _padding.right + main, _padding.top + _padding.bottom + cross};
+    return {_padding.left + _padding.right + cross, _padding.top + _padding.bottom + main};
+}
+
+void LayoutGroup::Arrange() {
+    GameObject* self = GetGameObject();
+    const Rect rect = RectTransform::FrameOf(self).rect;
+    const bool horizontal = _axis == Axis::Horizontal;
+    const int a = static_cast<int>(_childAlignment);
+    const float alignX = (a % 3) * 0.5f, alignY = (a / 3) * 0.5f;  // 0 left/top .. 1 right/bottom
+
+    const Vec2 content = PreferredSize();
+    const float innerW = rect.w - _padding.left - _padding.right;
+    const float innerH = rect.h - _padding.top - _padding.bottom;
+    // Offsets from the rect's top-left corner, y measured downwards.
+    float cursor = horizontal ? _padding.left + (rect.w - content.x) * alignX
+                              : _padding.top + (rect.h - content.y) * alignY;
+
+    for (GameObject* ch : self->Children()) {
+        if (!LayoutRebuild::InLayout(ch)) continue;
+        auto* rt = ch->GetComponent<RectTransform>();
+        if (!rt) rt = ch->AddComponent<RectTransform>();
+        Vec2 s = SlotSize(ch, _controlChildSize);
+        float x, y;
+        if (horizontal) {
+            x = cursor;
+            y = _padding.top + (innerH - s.y) * alignY;
+            cursor += s.x + _spacing;
+        } else {
+            x = _padding.left + (innerW - s.x) * alignX;
+            y = cursor;
+            cursor += s.y + _spacing;
+        }
+        // Hang the child on the parent's top-left corner and put its rect at (x, y) from there.
+        rt->SetAnchors({0, 1}, {0, 1});
+        rt->SetSizeDelta(s);
+        Vec2 pivot = rt->Pivot();
+        rt->SetAnchoredPosition({x + pivot.x * s.x, -y - (1 - pivot.y) * s.y});
+    }
+}
+
+}  // namespace engine
