@@ -1,0 +1,10 @@
+#include "shell/GameManager.h"
+
+Config::GAME_MODE GameManager::CurrentGameMode() {
+    if (!engine::Engine::HasCurrent()) return Config::GAME_MODE::ARENA;
+    return Instance()->_gameMode;
+}
+
+void GameManager::SetCurrentGameMode(Config::GAME_MODE mode) {
+    Instance()->_gameMode = mode;
+}
