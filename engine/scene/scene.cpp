@@ -106,8 +106,20 @@ Vec3 Transform::LossyScale() const {
 Vec2 Transform::TransformPoint(Vec2 local) const { return World(*this).Apply(local); }
 Vec2 Transform::InverseTransformPoint(Vec2 world) const { return World(*this).Inverse().Apply(world); }
 
-Vec2 Transform::Up() const { return Rotate({0, 1}, Rotation()); }
-Vec2 Transform::Right() const { return Rotate({1, 0}, Rotation()); }
+Vec2 Transform::TransformDirection(Vec2 localDir) const { return World(*this).ApplyDir(localDir); }
+Vec2 Transform::Up() const { return TransformDirection({0, 1}).Normalized(); }
+Vec2 Transform::Right() const { return TransformDirection({1, 0}).Normalized(); }
+
+Transform::WorldPose Transform::GetWorldPose() const {
+    const Affine m = World(*this);
+    WorldPose pose;
+    pose.position = m.o;
+    const float sx = std::sqrt(m.a * m.a + m.c * m.c);
+    pose.rotation = sx > 1e-9f ? std::atan2(m.c, m.a) * RAD2DEG : 0.0f;
+    const float det = m.a * m.d - m.b * m.c;
+    pose.scale = {sx, sx > 1e-9f ? det / sx : std::sqrt(m.b * m.b + m.d * m.d)};
+    return pose;
+}
 
 // ---- Component ----
 

@@ -41,9 +41,22 @@ public:
     // Local point of this transform to world, and back.
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
-    // World direction of this transform's local +y and +x axes.
+    // World direction of a local direction (scale and mirroring included, not normalised).
+    Vec2 TransformDirection(Vec2 localDir) const;
+    // World direction of this transform's local +y and +x axes, unit length.
     Vec2 Up() const;
     Vec2 Right() const;
+
+    // The whole chain folded into one pose, for drawing: position, the angle of the local x axis,
+    // and the scale along the local axes, y negative when the chain mirrors (an odd number of
+    // negative scales). Rotation() above only sums the local angles, like the editors do; under a
+    // mirrored parent the drawn angle differs from it.
+    struct WorldPose {
+        Vec2 position;
+        float rotation = 0;
+        Vec2 scale{1, 1};
+    };
+    WorldPose GetWorldPose() const;
 
     GameObject* Owner() const { return _owner; }
     Transform* Parent() const;

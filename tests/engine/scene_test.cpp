@@ -308,3 +308,23 @@ TEST_F(SceneTest, SiblingOrderCanBeChanged) {
     EXPECT_EQ(p->Children(), (std::vector<GameObject*>{c, b, a}));
     EXPECT_EQ(b->SiblingIndex(), 1u);
 }
+
+TEST_F(SceneTest, WorldPoseFoldsMirroringIntoTheDrawnAngle) {
+    // A mirrored parent turns a child's +30 degrees into -30 on screen, upside down.
+    GameObject* p = scene->CreateGameObject("P");
+    p->GetTransform().SetLocalScale({-1, 1, 1});
+    GameObject* c = scene->CreateGameObject("C", p);
+    c->GetTransform().SetLocalRotation(30);
+    auto pose = c->GetTransform().GetWorldPose();
+    Vec2 right = c->GetTransform().Right();
+    EXPECT_NEAR(right.x, -std::cos(30 * DEG2RAD), 1e-5);
+    EXPECT_NEAR(right.y, std::sin(30 * DEG2RAD), 1e-5);
+    EXPECT_NEAR(pose.rotation, 150, 1e-4);
+    EXPECT_LT(pose.scale.y, 0) << "mirrored";
+    // Folding the pose back gives the same image of a local point.
+    Vec2 local{2, 1};
+    Vec2 viaPose = pose.position + Rotate({local.x * pose.scale.x, local.y * pose.scale.y}, pose.rotation);
+    Vec2 viaMatrix = c->GetTransform().TransformPoint(local);
+    EXPECT_NEAR(viaPose.x, viaMatrix.x, 1e-5);
+    EXPECT_NEAR(viaPose.y, viaMatrix.y, 1e-5);
+}
