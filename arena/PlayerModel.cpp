@@ -17,44 +17,6 @@
 
 using engine::Log;
 
-float ModelSprite::DrawnRotation() const {
-    const engine::Transform& t = GetTransform();
-    const engine::Vec2 o = t.TransformPoint({0, 0});
-    const engine::Vec2 ax = t.TransformPoint({1, 0}) - o;
-    return std::atan2(ax.y, ax.x) * engine::RAD2DEG;
-}
-
-bool ModelSprite::DrawnMirrored() const {
-    const engine::Transform& t = GetTransform();
-    const engine::Vec2 o = t.TransformPoint({0, 0});
-    return engine::Vec2::Cross(t.TransformPoint({1, 0}) - o, t.TransformPoint({0, 1}) - o) < 0;
-}
-
-void ModelSprite::Draw(engine::RenderDevice& device, const engine::Camera& camera) {
-    if (GetColor().a <= 0) return;
-    const engine::TextureHandle tex = Texture();
-    if (!tex.Valid()) return;
-    const engine::Transform& t = GetTransform();
-    const engine::Vec2 o = t.TransformPoint({0, 0});
-    const float sx = (t.TransformPoint({1, 0}) - o).Length(), sy = (t.TransformPoint({0, 1}) - o).Length();
-    const engine::Vec2 size = Size();
-    const engine::Rect vp = device.Viewport();
-    const float ppu = camera.PixelsPerUnit(vp);
-    const float pw = size.x * sx * ppu, ph = size.y * sy * ppu;
-    if (!(pw > 0) || !(ph > 0)) return;
-    // A mirrored chain is this sprite's own x axis turned to its angle with y mirrored.
-    const bool fx = FlipX(), fy = FlipY() != DrawnMirrored();
-    const float px = fx ? 1 - Pivot().x : Pivot().x;
-    const float py = fy ? Pivot().y : 1 - Pivot().y;  // screen y grows down
-    const engine::Vec2 anchor = camera.WorldToScreen(o, vp);
-    const float reach = std::sqrt(pw * pw + ph * ph);
-    if (anchor.x + reach < vp.x || anchor.x - reach > vp.x + vp.w || anchor.y + reach < vp.y ||
-        anchor.y - reach > vp.y + vp.h)
-        return;
-    const engine::Rect dst{anchor.x - px * pw, anchor.y - py * ph, pw, ph};
-    device.DrawTexture(tex, engine::FULL_UV, dst, -DrawnRotation(), {px, py}, fx, fy, GetColor());
-}
-
 void PlayerModel::Awake() {
     if (_animation && _animation->CurrentAnimation(0).empty() && _animation->FindClip("swim"))
         _animation->PlayAnimation(0, "swim", true);

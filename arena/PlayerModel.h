@@ -19,22 +19,6 @@ class SkeletalAnimation;
 class Collider2D;
 }  // namespace engine
 
-// A sprite inside a fish (body parts, blade, heads, crown, shield). A model mirrors itself with a
-// negative x scale and its art sits a quarter turn below that mirror; this sprite takes its angle
-// and mirror from its whole transform chain rather than from the sum of the chain's angles, so a
-// mirrored fish is drawn the way its colliders lie.
-class ModelSprite : public engine::SpriteRenderer {
-public:
-    ModelSprite() = default;
-    explicit ModelSprite(std::string sprite) : engine::SpriteRenderer(std::move(sprite)) {}
-    ModelSprite(const ModelSprite&) = default;
-
-    void Draw(engine::RenderDevice& device, const engine::Camera& camera) override;
-
-    // World angle of the sprite's own x axis, and whether its chain mirrors it.
-    float DrawnRotation() const;
-    bool DrawnMirrored() const;
-};
 
 class PlayerModel : public engine::Component {
 public:

@@ -231,7 +231,7 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
         const Vec2 pivot = p.Vec("pivot", {0, 0});
         GameObject* node = Make(name, body, pivot);
         GameObject* pic = Make(std::string(name) + "_sprite", node, p.Vec("offset", {0, 0}) - pivot);
-        auto* sr = pic->AddComponent<ModelSprite>(sprite);
+        auto* sr = pic->AddComponent<engine::SpriteRenderer>(sprite);
         sr->SetSortingOrder(sorting);
         if (std::string_view(name) == "body") model->_image = sr;
         present.emplace_back(name);
@@ -239,7 +239,7 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
     if (present.empty()) {
         // No parts drawn: the whole picture, sized by the descriptor.
         GameObject* pic = Make("body", body);
-        auto* sr = pic->AddComponent<ModelSprite>(r.Str("sprite"));
+        auto* sr = pic->AddComponent<engine::SpriteRenderer>(r.Str("sprite"));
         sr->SetSize(size);
         sr->SetSortingOrder(ORDER_BODY);
         model->_image = sr;
@@ -258,7 +258,7 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
     model->_trailSlot->GetTransform().SetLocalRotation(180);
 
     GameObject* crown = Make("Crown", body, slots.Vec("crown", {0, size.y * 0.9f}));
-    auto* crownSr = crown->AddComponent<ModelSprite>();
+    auto* crownSr = crown->AddComponent<engine::SpriteRenderer>();
     crownSr->SetSortingOrder(ORDER_CROWN);
     crown->SetActive(false);
     model->_crowSlot = crownSr;
@@ -268,7 +268,7 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
 
     const Reader shield = r.Sub("shield");
     GameObject* bubble = Make("Shield", body, shield.Vec("offset", {0, 0}));
-    auto* bubbleSr = bubble->AddComponent<ModelSprite>(shield.Str("sprite", "Sprites/Effects/shield_bubble"));
+    auto* bubbleSr = bubble->AddComponent<engine::SpriteRenderer>(shield.Str("sprite", "Sprites/Effects/shield_bubble"));
     const float radius = shield.Num("radius", std::max(size.x, size.y) * 0.6f);
     bubbleSr->SetSize({radius * 2, radius * 2});
     bubbleSr->SetSortingOrder(ORDER_SHIELD);
@@ -313,7 +313,7 @@ GameObject* BuildWeapon(const json& d, GameObject* parent, std::string_view sour
     if (!c.Has("offset")) col->SetOffset(Vec2{size.x * 0.5f, 0} + mount);
 
     GameObject* pic = Make("Sprite", root, r.Vec("spriteOffset", {size.x * 0.5f, 0}) + mount);
-    auto* sr = pic->AddComponent<ModelSprite>(r.Str("sprite"));
+    auto* sr = pic->AddComponent<engine::SpriteRenderer>(r.Str("sprite"));
     sr->SetSize(size);
     sr->SetSortingOrder(ORDER_BLADE);
 
@@ -367,7 +367,7 @@ GameObject* BuildFishHead(const json& d, GameObject* parent, std::string_view so
     head->_listHead = r.Strings("sprites");
     // Heads face the way the fish does: forward along the blade.
     GameObject* pic = Make("Image", root, {}, 90);
-    auto* sr = pic->AddComponent<ModelSprite>(head->_listHead.empty() ? std::string() : head->_listHead[0]);
+    auto* sr = pic->AddComponent<engine::SpriteRenderer>(head->_listHead.empty() ? std::string() : head->_listHead[0]);
     sr->SetSortingOrder(2);
     head->_imgHead = sr;
     return root;

@@ -115,9 +115,23 @@ Transform::WorldPose Transform::GetWorldPose() const {
     WorldPose pose;
     pose.position = m.o;
     const float sx = std::sqrt(m.a * m.a + m.c * m.c);
-    pose.rotation = sx > 1e-9f ? std::atan2(m.c, m.a) * RAD2DEG : 0.0f;
+    if (sx < 1e-9f) {
+        pose.rotation = Rotation();
+        pose.scale = {0, std::sqrt(m.b * m.b + m.d * m.d)};
+        return pose;
+    }
     const float det = m.a * m.d - m.b * m.c;
-    pose.scale = {sx, sx > 1e-9f ? det / sx : std::sqrt(m.b * m.b + m.d * m.d)};
+    // R(t) S(sx, sy) and R(t + 180) S(-sx, -sy) draw the same; keep the one whose angle stays
+    // nearest the summed local angles, so a plain negative x scale reads as a flip in x.
+    float angle = std::atan2(m.c, m.a) * RAD2DEG;
+    Vec2 scale{sx, det / sx};
+    const float summed = Rotation();
+    if (std::fabs(DeltaAngle(summed, angle + 180.0f)) < std::fabs(DeltaAngle(summed, angle))) {
+        angle += 180.0f;
+        scale = {-scale.x, -scale.y};
+    }
+    pose.rotation = summed + DeltaAngle(summed, angle);
+    pose.scale = scale;
     return pose;
 }
 

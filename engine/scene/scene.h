@@ -47,10 +47,9 @@ public:
     Vec2 Up() const;
     Vec2 Right() const;
 
-    // The whole chain folded into one pose, for drawing: position, the angle of the local x axis,
-    // and the scale along the local axes, y negative when the chain mirrors (an odd number of
-    // negative scales). Rotation() above only sums the local angles, like the editors do; under a
-    // mirrored parent the drawn angle differs from it.
+    // The whole chain folded into one pose, for drawing: position, angle and the scale along the
+    // local axes (x * y negative when the chain mirrors). Rotation() above only sums the local
+    // angles, like the editors do; under a mirrored parent the drawn angle differs from it.
     struct WorldPose {
         Vec2 position;
         float rotation = 0;

@@ -208,11 +208,12 @@ TEST_F(PlayerModelTest, MirroringByHeadingKeepsTheSnoutAheadAndTheBackUp) {
             EXPECT_GT(back.y, 0) << "swimming on its back";
         }
         // The body is drawn the way it lies: turned to the snout, mirrored with the fish.
-        auto* body = static_cast<ModelSprite*>(model->_image.Get());
-        EXPECT_NEAR(
-            engine::DeltaAngle(body->DrawnRotation(), std::atan2(r.snout.y, r.snout.x) * engine::RAD2DEG), 0,
-            0.2);
-        EXPECT_EQ(body->DrawnMirrored(), r.flipped);
+        const auto pose = model->_image->GetTransform().GetWorldPose();
+        const Vec2 drawnX = engine::Rotate({pose.scale.x, 0}, pose.rotation);
+        EXPECT_NEAR(engine::DeltaAngle(std::atan2(drawnX.y, drawnX.x) * engine::RAD2DEG,
+                                       std::atan2(r.snout.y, r.snout.x) * engine::RAD2DEG),
+                    0, 0.2);
+        EXPECT_EQ(pose.scale.x * pose.scale.y < 0, r.flipped);
     }
 }
 

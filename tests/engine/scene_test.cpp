@@ -319,8 +319,10 @@ TEST_F(SceneTest, WorldPoseFoldsMirroringIntoTheDrawnAngle) {
     Vec2 right = c->GetTransform().Right();
     EXPECT_NEAR(right.x, -std::cos(30 * DEG2RAD), 1e-5);
     EXPECT_NEAR(right.y, std::sin(30 * DEG2RAD), 1e-5);
-    EXPECT_NEAR(pose.rotation, 150, 1e-4);
-    EXPECT_LT(pose.scale.y, 0) << "mirrored";
+    EXPECT_LT(pose.scale.x * pose.scale.y, 0) << "mirrored";
+    Vec2 drawnRight = Rotate({pose.scale.x, 0}, pose.rotation).Normalized();
+    EXPECT_NEAR(drawnRight.x, right.x, 1e-5);
+    EXPECT_NEAR(drawnRight.y, right.y, 1e-5);
     // Folding the pose back gives the same image of a local point.
     Vec2 local{2, 1};
     Vec2 viaPose = pose.position + Rotate({local.x * pose.scale.x, local.y * pose.scale.y}, pose.rotation);

@@ -1,0 +1,229 @@
+#include "engine/platform/app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/render/render_device.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_render_device.h"
+
+namespace engine {
+
+App::App(Engine& engine, AppOptions options) : _engine(engine), _options(std::move(options)) {
+    _options.width = std::max(_options.width, 64);
+    _options.height = std::max(_options.height, 64);
+}
+
+App::~App() {
+    // Systems first (they draw through the device), then the device (its textures need the SDL
+    // renderer), then the window.
+    _renderer.reset();
+    _sdlDevice.reset();
+    _nullDevice.reset();
+    _input.reset();  // closes its game controllers while SDL still runs
+    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_sdlFlags) SDL_QuitSubSystem(_sdlFlags);
+}
+
+bool App::Init() {
+    if (_ready) return true;
+    // Input goes in first so every later system reads this frame's state.
+    _input = std::make_unique<Input>(
+        _engine, Vec2{static_cast<float>(_options.width), static_cast<float>(_options.height)});
+    if (_options.headless) {
+        _nullDevice = std::make_unique<NullRenderDevice>(
+            Vec2{static_cast<float>(_options.width), static_cast<float>(_options.height)});
+        _nullDevice->SetFontPath(_options.fontPath);
+        _renderer = std::make_unique<Renderer>(_engine, *_nullDevice);
+        _ready = true;
+        return true;
+    }
+    if (!InitWindow()) {
+        _input.reset();
+        return false;
+    }
+    _sdlDevice = std::make_unique<SdlRenderDevice>(_sdlRenderer);
+    _sdlDevice->SetFontPath(_options.fontPath);
+    _renderer = std::make_unique<Renderer>(_engine, *_sdlDevice);
+    _input->SetWindowSize(WindowSize());
+    _lastCounter = SDL_GetPerformanceCounter();
+    _ready = true;
+    return true;
+}
+
+bool App::InitWindow() {
+    uint32_t flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+    if (SDL_InitSubSystem(flags) != 0) {
+        // No controllers is no reason to give up on the window.
+        flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+        if (SDL_InitSubSystem(flags) != 0) {
+            Log::Error(std::string("Window: SDL video could not start: ") + SDL_GetError());
+            return false;
+        }
+    }
+    _sdlFlags = flags;
+    uint32_t windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    if (_options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _options.width, _options.height, windowFlags);
+    if (!_window) {
+        Log::Error(std::string("Window could not be opened: ") + SDL_GetError());
+        return false;
+    }
+    _fullscreen = _options.fullscreen;
+    SDL_SetWindowMinimumSize(_window, 320, 180);
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!_sdlRenderer) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_sdlRenderer) {
+        Log::Error(std::string("Window: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0)
+        Log::Info(std::string("Window: ") + std::to_string(_options.width) + "x" +
+                  std::to_string(_options.height) + ", renderer " + info.name);
+    SDL_SetRenderDrawBlendMode(_sdlRenderer, SDL_BLENDMODE_BLEND);
+    ApplyVSync();
+    return true;
+}
+
+void App::ApplyVSync() {
+    if (!_sdlRenderer) return;
+    int want = Device::Current().VSyncCount() > 0 ? 1 : 0;
+    if (want == _vsync) return;
+    _vsync = want;
+    SDL_RenderSetVSync(_sdlRenderer, want);
+}
+
+RenderDevice& App::Device() {
+    if (_sdlDevice) return *_sdlDevice;
+    return *_nullDevice;
+}
+
+Vec2 App::WindowSize() const {
+    if (!_window) return {static_cast<float>(_options.width), static_cast<float>(_options.height)};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void App::SetFullscreen(bool on) {
+    if (!_window) {
+        _fullscreen = on;
+        return;
+    }
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = on;
+    if (_input) _input->SetWindowSize(WindowSize());
+}
+
+float App::TargetFrameTime() const {
+    int fps = Device::Current().TargetFrameRate();
+    return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            _quit = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    _quit = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimised = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    _minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Device::Current().SetFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Device::Current().SetFocus(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    if (_input) _input->HandleSdlEvent(e);
+}
+
+bool App::RunFrame() {
+    if (!_ready || _quit) return false;
+    if (_options.headless) {
+        _engine.Tick(TargetFrameTime());
+        ++_frames;
+        return !_quit;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (_quit) return false;
+    if (_minimised) {
+        // The clock stands still: no frame, and the time spent away is not handed to the game.
+        if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+        _lastCounter = SDL_GetPerformanceCounter();
+        return !_quit;
+    }
+    ApplyVSync();
+    const float target = TargetFrameTime();
+    uint64_t now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - _lastCounter) /
+                                  static_cast<double>(SDL_GetPerformanceFrequency()));
+    _lastCounter = now;
+    if (_options.fixedStep) dt = target;
+    dt = std::clamp(dt, 0.0f, MAX_FRAME_DT);
+    _engine.Tick(dt);
+    ++_frames;
+
+    if (_options.pace && Device::Current().TargetFrameRate() > 0) {
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+        double wait = target - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+    }
+    return !_quit;
+}
+
+int64_t App::Run() {
+    if (!_ready && !Init()) return 0;
+    const int64_t start = _frames;
+    while (!_quit && (_options.maxFrames < 0 || _frames - start < _options.maxFrames)) {
+        if (!RunFrame()) break;
+    }
+    if (!_options.screenshotPath.empty()) Screenshot(_options.screenshotPath);
+    return _frames - start;
+}
+
+bool App::Screenshot(const std::string& path) {
+    if (!_sdlDevice) {
+        Log::Warning("Screenshot needs a window; none written to " + path);
+        return false;
+    }
+    _sdlDevice->RequestScreenshot(path);
+    _renderer->Render();
+    return _sdlDevice->LastScreenshotOk();
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// The window and the frame loop: SDL video and events, a resizable window, the SDL render device
+// and the Renderer system, input fed from SDL events, 60 fps pacing, the clock paused while
+// minimised, focus changes reported to the device layer. A headless app uses the null device and
+// opens nothing.
+//
+// Create the App after its Engine and destroy it before: the systems it installs live in it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Input;
+class RenderDevice;
+class Renderer;
+class SdlRenderDevice;
+class NullRenderDevice;
+
+struct AppOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Bladefin";
+    bool fullscreen = false;
+    bool headless = false;
+    std::string fontPath;        // empty: the system's DejaVu font
+    int maxFrames = -1;          // Run stops after this many frames; -1 runs until the window closes
+    std::string screenshotPath;  // written after the last frame of a maxFrames run
+    bool fixedStep = false;      // every frame advances exactly one target frame time (repeatable)
+    bool pace = true;            // sleep to the target frame rate (never headless)
+};
+
+class App {
+public:
+    static constexpr float MAX_FRAME_DT = 0.25f;  // a stall is not a leap through the game
+
+    explicit App(Engine& engine, AppOptions options = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the window (or the headless device). False, with a log line, when SDL cannot; the app
+    // then stays unusable.
+    bool Init();
+    bool IsReady() const { return _ready; }
+
+    // Runs frames until the window closes, a quit is asked for or maxFrames are done, then writes
+    // the screenshot if one was asked for. Returns the frames run.
+    int64_t Run();
+    // One turn of the loop: events, one engine frame unless minimised, pacing. False once quitting.
+    bool RunFrame();
+    void RequestQuit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
+    int64_t FramesRun() const { return _frames; }
+
+    // Renders the current state once more and writes it to a PNG; needs a window.
+    bool Screenshot(const std::string& path);
+
+    // Every SDL event goes through here (public so tests can push window events).
+    void HandleEvent(const SDL_Event& event);
+
+    bool IsHeadless() const { return _options.headless; }
+    bool IsMinimised() const { return _minimised; }
+    bool IsFullscreen() const { return _fullscreen; }
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
+    Vec2 WindowSize() const;
+
+    Engine& GetEngine() { return _engine; }
+    RenderDevice& Device();
+    Renderer& GetRenderer() { return *_renderer; }
+    Input& GetInput() { return *_input; }
+    const AppOptions& Options() const { return _options; }
+
+private:
+    bool InitWindow();
+    float TargetFrameTime() const;
+    void ApplyVSync();
+
+    Engine& _engine;
+    AppOptions _options;
+    bool _ready = false;
+    bool _quit = false;
+    bool _minimised = false;
+    bool _fullscreen = false;
+    int64_t _frames = 0;
+    uint32_t _sdlFlags = 0;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    int _vsync = -1;
+    uint64_t _lastCounter = 0;
+    std::unique_ptr<Input> _input;
+    std::unique_ptr<SdlRenderDevice> _sdlDevice;
+    std::unique_ptr<NullRenderDevice> _nullDevice;
+    std::unique_ptr<Renderer> _renderer;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/render/particle_emitter.h"
+
+#include <algorithm>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+void ParticleEmitter::Awake() {
+    if (_playOnAwake) Play();
+}
+
+void ParticleEmitter::Update() {
+    Simulate(Time::DeltaTime());
+}
+
+void ParticleEmitter::Play() {
+    _playing = true;
+    _playTime = 0;
+    _emitAccumulator = 0;
+    Emit(_burst);
+}
+
+void ParticleEmitter::Stop(bool clear) {
+    _playing = false;
+    _emitAccumulator = 0;
+    if (clear) _particles.clear();
+}
+
+void ParticleEmitter::Emit(int n) {
+    for (int i = 0; i < n; ++i) SpawnOne();
+}
+
+void ParticleEmitter::SpawnOne() {
+    if (static_cast<int>(_particles.size()) >= std::max(0, _maxParticles)) return;
+    Particle p;
+    float angle = Random::Range(-_spread * 0.5f, _spread * 0.5f);
+    if (_worldSpace && GetGameObject()) {
+        const Transform& t = GetTransform();
+        p.position = t.Position().xy();
+        const Vec2 dir = t.TransformDirection({1, 0});  // mirrored parents included
+        if (dir.SqrLength() > 1e-12f) angle += std::atan2(dir.y, dir.x) * RAD2DEG;
+    }
+    p.velocity = Rotate({_speed, 0}, angle);
+    p.lifetime = std::max(_lifetime, 1e-3f);
+    _particles.push_back(p);
+}
+
+void ParticleEmitter::Simulate(float dt) {
+    if (dt < 0) dt = 0;
+    for (Particle& p : _particles) {
+        p.age += dt;
+        p.velocity += _gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (!_playing) return;
+    _playTime += dt;
+    float emitTime = dt;
+    if (_duration > 0 && _playTime >= _duration) {
+        // Emit for the part of the step that was still inside the duration, then stop.
+        emitTime = std::max(0.0f, dt - (_playTime - _duration));
+        _playing = false;
+    }
+    _emitAccumulator += std::max(0.0f, _rate) * emitTime;
+    while (_emitAccumulator >= 1.0f) {
+        _emitAccumulator -= 1.0f;
+        SpawnOne();
+    }
+}
+
+void ParticleEmitter::Draw(RenderDevice& device, const Camera& camera) {
+    if (_particles.empty()) return;
+    TextureHandle tex = device.LoadTexture(_sprite.empty() ? DOT_TEXTURE : std::string_view(_sprite));
+    if (!tex.Valid()) return;
+    const Transform& t = GetTransform();
+    float scale = _worldSpace ? 1.0f : std::fabs(t.LossyScale().x);
+    Rect vp = device.Viewport();
+    float ppu = camera.PixelsPerUnit(vp);
+    for (const Particle& p : _particles) {
+        float k = p.age / p.lifetime;
+        float size = Lerp(_startSize, _endSize, k) * scale * ppu;
+        if (size <= 0) continue;
+        Color c = Color::Lerp(_startColor, _endColor, k);
+        if (c.a <= 0) continue;
+        Vec2 world = _worldSpace ? p.position : t.TransformPoint(p.position);
+        Vec2 s = camera.WorldToScreen(world, vp);
+        if (s.x + size < vp.x || s.x - size > vp.x + vp.w || s.y + size < vp.y || s.y - size > vp.y + vp.h)
+            continue;
+        device.DrawTexture(tex, FULL_UV, {s.x - size * 0.5f, s.y - size * 0.5f, size, size}, 0, {0.5f, 0.5f},
+                           false, false, c);
+    }
+}
+
+}  // namespace engine

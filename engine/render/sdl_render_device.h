@@ -1,0 +1,116 @@
+#pragma once
+// RenderDevice on SDL_Renderer: textures from SVG/PNG through SDL_image, text through SDL_ttf with a
+// font found at run time, black letterbox bars outside the 16:9 viewport. The window and renderer
+// belong to the caller (engine::App); the device owns every texture and font it makes and frees
+// them when destroyed.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_device.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct _TTF_Font;
+
+namespace engine {
+
+class SdlRenderDevice : public RenderDevice {
+public:
+    static constexpr size_t TEXT_CACHE_LIMIT = 512;  // rendered lines kept between frames
+    static constexpr size_t FONT_SIZE_LIMIT = 12;    // open font sizes
+    // Pictures share atlas pages, so sprites of different pictures still draw in one batch.
+    static constexpr int ATLAS_PAGE_SIZE = 2048;
+    static constexpr int ATLAS_MAX_SIDE = 512;  // bigger pictures get a texture of their own
+    static constexpr int ATLAS_PADDING = 2;     // edge pixels repeated around each picture
+
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+
+    TextureHandle LoadTexture(std::string_view resourcePath) override;
+    void UnloadTextures() override;
+    size_t LoadedTextureCount() const override { return _images.size(); }
+
+    void BeginFrame() override;
+    void DrawTexture(TextureHandle texture, Rect srcUv, Rect dstPixels, float rotationDeg, Vec2 pivot01,
+                     bool flipX, bool flipY, Color tint) override;
+    void DrawRect(Rect dstPixels, Color color, bool filled) override;
+    Vec2 MeasureText(std::string_view utf8, int pixelSize) override;
+    void DrawText(std::string_view utf8, Vec2 topLeftPixels, int pixelSize, Color color) override;
+    void PushClip(Rect dstPixels) override;
+    void PopClip() override;
+    void Present() override;
+    Vec2 OutputSize() const override;
+
+    // SVGs are rasterized at their own size times this (1 keeps them pixel-exact up to 1080p); 0
+    // picks from the output height when each texture is first loaded.
+    void SetSvgRasterScale(float scale) { _svgScale = scale; }
+    // The next Present writes the finished frame to a PNG before showing it.
+    void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
+    // Outcome of the last requested screenshot.
+    bool LastScreenshotOk() const { return _screenshotOk; }
+
+    // For leak checks: SDL textures alive (pictures and cached text) and open fonts.
+    int LiveSdlTextures() const { return _liveSdlTextures; }
+    size_t TextCacheSize() const { return _textCache.size(); }
+    size_t OpenFontCount() const { return _fonts.size(); }
+    size_t AtlasPageCount() const { return _pages.size(); }
+    // The font file in use, empty when none could be found.
+    const std::string& ResolvedFontPath();
+
+private:
+    struct Image {
+        SDL_Texture* texture = nullptr;  // an atlas page or a texture of its own
+        int x = 0, y = 0, w = 0, h = 0;  // the picture's pixels inside it
+        bool own = false;                // freed with the picture
+    };
+    struct AtlasPage {
+        SDL_Texture* texture = nullptr;
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    };
+    struct TextLine {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+    };
+
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
+    bool Upload(SDL_Surface* surface, Image& out);
+    bool PlaceInAtlas(int w, int h, AtlasPage*& page, int& x, int& y);
+    void FreeTexture(SDL_Texture* texture);
+    SDL_Surface* LoadSurface(const std::string& key, Vec2& ownSize);
+    SDL_Surface* MakeBuiltin(std::string_view name);
+    _TTF_Font* Font(int pixelSize);
+    TextLine* Line(std::string_view text, int pixelSize);
+    void TrimTextCache();
+    void ApplyClip();
+    void SaveScreenshot();
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<std::string, TextureHandle> _byPath;
+    std::unordered_map<uint32_t, Image> _images;
+    std::vector<AtlasPage> _pages;
+    int _pageSize = ATLAS_PAGE_SIZE;
+    uint32_t _nextId = 1;
+    float _svgScale = 0;
+
+    std::map<int, _TTF_Font*> _fonts;
+    std::list<int> _fontUse;  // most recent first
+    std::string _resolvedFont;
+    std::string _searchedFor;  // the font setting _resolvedFont was found for
+    bool _fontSearched = false;
+    bool _ttfReady = false;
+    std::unordered_map<std::string, TextLine> _textCache;
+    int64_t _frame = 0;
+
+    std::vector<Rect> _clips;
+    std::string _screenshotPath;
+    bool _screenshotOk = false;
+    int _liveSdlTextures = 0;
+};
+
+}  // namespace engine

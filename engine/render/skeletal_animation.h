@@ -1,0 +1,94 @@
+#pragma once
+// Stand-in for a skeletal animation runtime: named clips of keyframed channels over the transforms
+// of named descendant parts ("tail", "fin"), played on tracks with loop and a time scale. Rotation
+// and position values are offsets from each part's rest pose, scale values multiply it (1 = as is).
+// The rest pose is taken when a part is first animated; a part no clip drives any more goes back to
+// it, so clearing the tracks puts the parts back as they were. Where two tracks drive the same
+// channel, the higher track wins.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+enum class AnimProperty { Rotation, PositionX, PositionY, ScaleX, ScaleY };
+
+struct AnimKey {
+    float time = 0;
+    float value = 0;
+};
+
+struct AnimChannel {
+    std::string part;  // name of a descendant of the animated object
+    AnimProperty property = AnimProperty::Rotation;
+    std::vector<AnimKey> keys;  // sorted by time; linear in between, held outside
+    float Sample(float t) const;
+};
+
+struct AnimationClip {
+    std::string name;
+    float duration = 1.0f;
+    std::vector<AnimChannel> channels;
+};
+
+class SkeletalAnimation : public Component {
+public:
+    // Clips every skeleton knows: the built-in "swim" (wags "tail", flaps "fin") and any the game
+    // declares. A clip of the same name replaces the old one.
+    static void DeclareClip(AnimationClip clip);
+    static const AnimationClip* FindDeclaredClip(const std::string& name);
+
+    // A clip only this skeleton knows (found before the declared ones).
+    void AddClip(AnimationClip clip);
+    const AnimationClip* FindClip(const std::string& name) const;
+
+    void SetTimeScale(float scale) { _timeScale = scale; }
+    float TimeScale() const { return _timeScale; }
+
+    // Starts the clip on the track from its beginning; an unknown name is logged and the track
+    // left as it was.
+    void PlayAnimation(int track, std::string name, bool loop);
+    // Stops the track and drops its contribution to the pose.
+    void ClearTrack(int track);
+    void ClearTracks();
+    // Name of the clip on the track, empty when none.
+    std::string CurrentAnimation(int track) const;
+    float TrackTime(int track) const;
+    // A non-looping clip that reached its end (it holds the last pose).
+    bool IsComplete(int track) const;
+    // Called once each time a non-looping clip reaches its end, with the track.
+    std::function<void(int track, const std::string& name)> _onComplete;
+
+    void Update() override;
+    void OnCloned(const CloneMap& map) override;
+    // Advances every track by dt × time scale seconds and writes the pose.
+    void Advance(float dt);
+    // Writes the pose of the current track times, without advancing.
+    void ApplyPose();
+
+private:
+    struct Track {
+        std::string clip;
+        float time = 0;
+        bool loop = false;
+        bool completed = false;
+    };
+    struct RestPose {
+        Ref<GameObject> part;
+        Vec3 position;
+        float rotation = 0;
+        Vec3 scale;
+    };
+    RestPose* Part(const std::string& name);
+
+    std::vector<AnimationClip> _clips;
+    std::map<int, Track> _tracks;
+    std::map<std::string, RestPose> _rest;
+    float _timeScale = 1.0f;
+};
+
+}  // namespace engine
