@@ -29,6 +29,7 @@ struct Options {
     std::string content = BLADEFIN_CONTENT_DIR;
     std::string font;
     std::string screenshot;
+    bool sandbox = false;  // the player's fish alone in map 0 (what the window shows by default for now)
 };
 
 // The content folder and the profile store every run needs, window or not.
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--font", opt.font, "TrueType font for the game's texts (default: DejaVu Sans Bold)");
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame to this PNG");
+    cli.add_flag("--sandbox", opt.sandbox, "Open the arena with the player's fish alone in it");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetQuiet(opt.quiet);
