@@ -1,0 +1,403 @@
+#include "shell/PopupTemplates.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/ui/alpha_group.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "shell/Popups/ChallengeInfoView.h"
+#include "shell/Popups/ChallengeResultView.h"
+#include "shell/Popups/ConnectGGSView.h"
+#include "shell/Popups/ConnectionView.h"
+#include "shell/Popups/DailyRewardView.h"
+#include "shell/Popups/EndGameView.h"
+#include "shell/Popups/MatchMakingView.h"
+#include "shell/Popups/PauseView.h"
+#include "shell/Popups/RatingView.h"
+#include "shell/Popups/ReviveView.h"
+#include "shell/Popups/SelectAvatarView.h"
+#include "shell/Popups/SelectChallengeView.h"
+#include "shell/Popups/SelectMapView.h"
+#include "shell/Popups/SettingView.h"
+#include "shell/Popups/ShopView.h"
+#include "shell/Popups/StageCompleteView.h"
+#include "shell/Popups/TextCombo.h"
+#include "shell/Popups/TextEvent.h"
+#include "shell/Popups/Toast.h"
+#include "shell/Popups/UnlockView.h"
+#include "shell/Popups/WinView.h"
+#include "shell/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+// ---- the look shared by every dialog ----
+
+constexpr Color MASK_COLOR{0.02f, 0.05f, 0.14f, 1};     // deep-sea navy behind every dialog
+constexpr Color INK{0.10f, 0.11f, 0.23f, 1};            // text on the light panels
+constexpr Color TITLE_SHADOW{0.50f, 0.24f, 0.02f, 0.65f};  // under the titles on the orange ribbon
+constexpr Color LABEL_SHADOW{0.02f, 0.05f, 0.14f, 0.55f};
+
+RectTransform* Place(GameObject* obj, Vec2 anchor, Vec2 size, Vec2 pos, Vec2 pivot = {0.5f, 0.5f}) {
+    auto* rt = obj->GetComponent<RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+RectTransform* Stretch(GameObject* obj) {
+    auto* rt = obj->GetComponent<RectTransform>();
+    rt->StretchToParent();
+    return rt;
+}
+
+// A picture that never catches the pointer (buttons and masks turn it back on).
+Image* AddImage(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 pos,
+                Vec2 anchor = {0.5f, 0.5f}) {
+    GameObject* obj = CreateUiObject(name, parent);
+    Place(obj, anchor, size, pos);
+    auto* img = obj->AddComponent<Image>();
+    img->SetSprite(sprite);
+    img->SetPreserveAspect(true);
+    img->SetRaycastTarget(false);
+    return img;
+}
+
+// A bold label with a soft drop shadow drawn under it.
+Text* AddLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Color color,
+               Vec2 size, Vec2 pos, Color shadow, Vec2 anchor = {0.5f, 0.5f}) {
+    if (shadow.a > 0) {
+        GameObject* s = CreateUiObject(name + "Shadow", parent);
+        Place(s, anchor, size, {pos.x + 2, pos.y - 4});
+        auto* st = s->AddComponent<Text>();
+        st->SetText(text);
+        st->SetFontSize(fontSize);
+        st->SetBold(true);
+        st->SetColor(shadow);
+    }
+    GameObject* obj = CreateUiObject(name, parent);
+    Place(obj, anchor, size, pos);
+    auto* t = obj->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(fontSize);
+    t->SetBold(true);
+    t->SetColor(color);
+    return t;
+}
+
+Button* AddIconButton(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 pos,
+                      Vec2 anchor) {
+    Image* img = AddImage(parent, name, sprite, size, pos, anchor);
+    img->SetRaycastTarget(true);
+    auto* b = img->GetGameObject()->AddComponent<Button>();
+    b->SetTargetGraphic(img);
+    b->SetPressedScale(0.9f);
+    return b;
+}
+
+// ---- dialog frames ----
+
+enum class Frame { Large, Small, Art };
+
+struct FrameLook {
+    const char* sprite;
+    Vec2 size;
+    Vec2 ribbon;       // title ribbon across the top edge
+    int titleSize;
+    float iconSize;
+    float iconY;
+    float lineY;
+    int lineSize;
+};
+
+const FrameLook& LookOf(Frame f) {
+    static const FrameLook large{"Sprites/UI/panel", {1000, 680}, {680, 130}, 60, 250, 40, -185, 40};
+    static const FrameLook small{"Sprites/UI/panel_small", {720, 480}, {580, 112}, 50, 160, 36, -120, 34};
+    return f == Frame::Small ? small : large;
+}
+
+// What a dialog's own wiring gets to work with.
+struct Parts {
+    Popup* popup = nullptr;
+    GameObject* panel = nullptr;
+    Text* title = nullptr;
+    Text* line = nullptr;
+    const FrameLook* look = nullptr;
+};
+
+struct DialogLook {
+    const char* path;
+    const char* title;      // none for picture dialogs
+    Frame frame;
+    const char* picture;    // the icon in the middle, or the whole picture of an Art frame
+    bool medallion;         // a white icon sits on a round blue badge
+    const char* line;       // one line under the icon
+    Vec2 artSize;           // Art frames: the picture's own size
+    Popup* (*add)(GameObject*);
+    void (*wire)(Parts&);
+};
+
+template <class T>
+Popup* AddDialog(GameObject* obj) {
+    return obj->AddComponent<T>();
+}
+
+void WireRevive(Parts& p) {
+    // The seconds left, large, on an orange badge.
+    AddImage(p.panel, "TimeBadge", "Sprites/UI/button_round_orange", {200, 200}, {0, p.look->iconY});
+    Text* seconds = AddLabel(p.panel, "LbTime", "5", 110, {1, 1, 1, 1}, {200, 160}, {0, p.look->iconY + 8},
+                             LABEL_SHADOW);
+    static_cast<ReviveView*>(p.popup)->_lbTime = seconds;
+}
+
+void WireRating(Parts& p) {
+    for (int i = 0; i < 5; ++i)
+        AddImage(p.panel, "Star" + std::to_string(i + 1), "Sprites/UI/icon_star", {104, 104},
+                 {(i - 2) * 118.0f, p.look->iconY});
+}
+
+void WireChallengeResult(Parts& p) {
+    static_cast<ChallengeResultView*>(p.popup)->_textResult = p.title;
+}
+
+void WireChallengeInfo(Parts& p) {
+    static_cast<ChallengeInfoView*>(p.popup)->_textDescription = p.line;
+}
+
+// In the order the UI manager creates them.
+const std::vector<DialogLook>& Dialogs() {
+    static const std::vector<DialogLook> dialogs = {
+        {"Popups/ReviveView", "Revive?", Frame::Small, nullptr, false, "Keep swimming?", {}, AddDialog<ReviveView>,
+         WireRevive},
+        {"Popups/ShopView", "Shop", Frame::Large, "Sprites/UI/icon_shop", false, "Fish, blades and trails", {},
+         AddDialog<ShopView>, nullptr},
+        {"Popups/MatchMakingView", "Matchmaking", Frame::Large, "Sprites/UI/icon_spinner", true,
+         "Finding opponents", {}, AddDialog<MatchMakingView>, nullptr},
+        {"Popups/PauseView", "Paused", Frame::Small, "Sprites/UI/icon_pause", true, "The match is on hold", {},
+         AddDialog<PauseView>, nullptr},
+        {"Popups/SettingView", "Settings", Frame::Small, "Sprites/UI/icon_settings", true,
+         "Sound, music and vibration", {}, AddDialog<SettingView>, nullptr},
+        {"Popups/WinView", nullptr, Frame::Art, "Sprites/UI/victory", false, nullptr, {1200, 640},
+         AddDialog<WinView>, nullptr},
+        {"Popups/UnlockView", "Unlocked!", Frame::Small, "Sprites/UI/icon_gift", false, "Something new is yours",
+         {}, AddDialog<UnlockView>, nullptr},
+        {"Popups/SelectMapView", "Select Map", Frame::Large, "Sprites/UI/icon_map", false, "Pick an arena", {},
+         AddDialog<SelectMapView>, nullptr},
+        {"Popups/SelectAvatarView", "Select Avatar", Frame::Large, "Sprites/Flags/DEF", false, "Pick your flag", {},
+         AddDialog<SelectAvatarView>, nullptr},
+        {"Popups/RatingView", "Rate Bladefin", Frame::Small, nullptr, false, "Enjoying the game?", {},
+         AddDialog<RatingView>, WireRating},
+        {"Popups/SelectChallengeView", "Challenges", Frame::Large, "Sprites/UI/icon_challenge", false,
+         "Three challenges, ten stages each", {}, AddDialog<SelectChallengeView>, nullptr},
+        {"Popups/StageCompleteView", nullptr, Frame::Art, "Sprites/UI/stage_complete", false, nullptr, {1200, 520},
+         AddDialog<StageCompleteView>, nullptr},
+        {"Popups/ChallengeResultView", "Stage Result", Frame::Large, "Sprites/UI/icon_trophy", false,
+         "Challenge progress", {}, AddDialog<ChallengeResultView>, WireChallengeResult},
+        {"Popups/ChallengeInfoView", "Objective", Frame::Small, "Sprites/UI/icon_challenge", false,
+         "Complete the objective", {}, AddDialog<ChallengeInfoView>, WireChallengeInfo},
+        {"Popups/CheckInternetView", "No Connection", Frame::Small, "Sprites/UI/icon_spinner", true,
+         "Check your connection and try again", {}, AddDialog<ConnectionView>, nullptr},
+        {"Popups/DailyRewardView", "Lucky Wheel", Frame::Large, "Sprites/UI/icon_wheel", false,
+         "Spin the wheel for prizes", {}, AddDialog<DailyRewardView>, nullptr},
+        {"Popups/ConnectGGSView", "Leaderboard", Frame::Small, "Sprites/UI/icon_leaderboard", false,
+         "Sign in to join the leaderboard", {}, AddDialog<ConnectGGSView>, nullptr},
+    };
+    return dialogs;
+}
+
+const DialogLook& EndGameLook() {
+    static const DialogLook look{nullptr, "Results", Frame::Large, "Sprites/UI/icon_trophy", false, "Match over",
+                                 {}, AddDialog<EndGameView>, nullptr};
+    return look;
+}
+
+// Root (stretched, the dialog component), mask, panel with its picture, title ribbon, content and
+// close button.
+GameObject* BuildDialog(const DialogLook& d, const std::string& name, GameObject* parent, bool hidden) {
+    GameObject* root = CreateUiObject(name, parent);
+    if (hidden) root->SetActive(false);  // its hooks wait for the first showing
+    RectTransform* rootRt = Stretch(root);
+    Popup* popup = d.add(root);
+    popup->_rectTransform = rootRt;
+
+    GameObject* maskObj = CreateUiObject("Mask", root);
+    Stretch(maskObj);
+    auto* mask = maskObj->AddComponent<Image>();
+    mask->SetColor(MASK_COLOR);  // clicks stop here: the dialog is modal
+    popup->_mask = mask;
+
+    const FrameLook& look = LookOf(d.frame);
+    const bool art = d.frame == Frame::Art;
+    const Vec2 size = art ? d.artSize : look.size;
+    GameObject* panel = CreateUiObject("Panel", root);
+    Place(panel, {0.5f, 0.5f}, size, {0, 0});
+    popup->_panel = panel->AddComponent<AlphaGroup>();
+
+    Parts parts{popup, panel, nullptr, nullptr, &look};
+    if (art) {
+        Image* pic = AddImage(panel, "Picture", d.picture, size, {0, 0});
+        pic->SetRaycastTarget(true);
+        Stretch(pic->GetGameObject());
+    } else {
+        Image* back = AddImage(panel, "Back", look.sprite, size, {0, 0});
+        back->SetRaycastTarget(true);
+        back->SetPreserveAspect(false);
+        Stretch(back->GetGameObject());
+        Image* ribbon = AddImage(panel, "Header", "Sprites/UI/panel_header", look.ribbon, {0, -6}, {0.5f, 1});
+        parts.title = AddLabel(ribbon->GetGameObject(), "Title", d.title ? d.title : "", look.titleSize, {1, 1, 1, 1},
+                               {look.ribbon.x - 120, look.ribbon.y}, {0, 8}, TITLE_SHADOW);
+        if (d.picture) {
+            const float s = look.iconSize;
+            if (d.medallion) {
+                AddImage(panel, "Badge", "Sprites/UI/button_round_blue", {s, s}, {0, look.iconY});
+                AddImage(panel, "Icon", d.picture, {s * 0.66f, s * 0.66f}, {0, look.iconY + 6});
+            } else {
+                AddImage(panel, "Icon", d.picture, {s, s}, {0, look.iconY});
+            }
+        }
+        if (d.line) {
+            parts.line = AddLabel(panel, "Line", d.line, look.lineSize, INK, {size.x - 140, 110}, {0, look.lineY},
+                                  {0, 0, 0, 0});
+            parts.line->SetWrap(true);
+        }
+    }
+    // Picture dialogs close themselves when their animation is over.
+    if (!art)
+        popup->_btnClose = AddIconButton(panel, "BtnClose", "Sprites/UI/icon_close", {104, 104}, {-34, -34}, {1, 1});
+    if (d.wire) d.wire(parts);
+    return root;
+}
+
+GameObject* BuildToast(GameObject* parent) {
+    GameObject* root = CreateUiObject("Toast", parent);
+    Place(root, {0.5f, 0.5f}, {720, 110}, {0, 0});
+    auto* toast = root->AddComponent<Toast>();
+    toast->_canvasGroup = root->AddComponent<AlphaGroup>();
+    toast->_canvasGroup->SetBlocksRaycasts(false);  // a message never takes a tap
+    // The pill grows with the message.
+    auto* row = root->AddComponent<HorizontalLayoutGroup>();
+    row->SetPadding({56, 56, 0, 0});
+    row->SetChildAlignment(TextAnchor::MiddleCenter);
+    row->SetControlChildSize(true);
+    auto* fit = root->AddComponent<ContentSizeFitter>();
+    fit->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    Image* back = AddImage(root, "Back", "Sprites/UI/hud_toast", {720, 110}, {0, 0});
+    back->SetPreserveAspect(false);
+    Stretch(back->GetGameObject());
+    back->GetGameObject()->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    GameObject* label = CreateUiObject("Text", root);
+    Place(label, {0.5f, 0.5f}, {600, 60}, {0, 0});
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(38);
+    text->SetBold(true);
+    toast->_text = text;
+    return root;
+}
+
+GameObject* BuildBanner(GameObject* parent, const char* name, const char* spritePrefix, int count, Vec2 size, float y,
+                        BannerText* (*add)(GameObject*)) {
+    GameObject* root = CreateUiObject(name, parent);
+    root->SetActive(false);  // shown by the UI manager
+    Place(root, {0.5f, 0.5f}, size, {0, y});
+    root->GetTransform().SetLocalScale({0.8f, 0.8f, 1});  // above the player's fish, not over it
+    BannerText* banner = add(root);
+    for (int i = 0; i < count; ++i) banner->_listTextCombo.push_back(spritePrefix + std::to_string(i));
+    Image* img = AddImage(root, "Image", banner->_listTextCombo.front(), size, {0, 0});
+    img->SetPreserveAspect(false);
+    banner->_imgCombo = img;
+    return root;
+}
+
+template <class T>
+BannerText* AddBanner(GameObject* obj) {
+    return obj->AddComponent<T>();
+}
+
+// ---- the template store: one inactive holder per engine ----
+
+struct Store {
+    Engine* engine = nullptr;
+    Ref<GameObject> holder;
+    std::unordered_map<std::string, Ref<GameObject>> built;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+GameObject* Holder() {
+    Store& s = TheStore();
+    Engine& e = Engine::Current();
+    if (s.engine != &e || !s.holder) {
+        s = Store{};
+        s.engine = &e;
+        GameObject* h = e.CreateGameObject("PopupTemplates");
+        h->SetActive(false);  // templates never run; their copies do
+        e.DontDestroyOnLoad(h);  // the toast is copied long after the scene that built it
+        s.holder = h;
+    }
+    return s.holder.Get();
+}
+
+std::string NameOf(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+namespace PopupTemplates {
+
+const std::vector<std::string>& Paths() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> out;
+        for (const DialogLook& d : Dialogs()) out.emplace_back(d.path);
+        out.emplace_back(TOAST_PATH);
+        return out;
+    }();
+    return paths;
+}
+
+GameObject* Load(std::string_view resourcePath) {
+    const DialogLook* look = nullptr;
+    for (const DialogLook& d : Dialogs())
+        if (resourcePath == d.path) look = &d;
+    if (!look && resourcePath != TOAST_PATH) {
+        Log::Warning("PopupTemplates: no template at \"" + std::string(resourcePath) + "\"");
+        return nullptr;
+    }
+    GameObject* holder = Holder();
+    Ref<GameObject>& slot = TheStore().built[std::string(resourcePath)];
+    if (GameObject* ready = slot.Get()) return ready;
+    GameObject* made = look ? BuildDialog(*look, NameOf(resourcePath), holder, false) : BuildToast(holder);
+    slot = made;
+    return made;
+}
+
+GameObject* BuildTextCombo(GameObject* parent) {
+    return BuildBanner(parent, "TextCombo", "Sprites/UI/combo_", 5, {1000, 280}, 250, AddBanner<TextCombo>);
+}
+
+GameObject* BuildTextEvent(GameObject* parent) {
+    return BuildBanner(parent, "TextEvent", "Sprites/UI/event_", 4, {1100, 280}, 420, AddBanner<TextEvent>);
+}
+
+GameObject* BuildEndGameView(GameObject* parent) {
+    return BuildDialog(EndGameLook(), "EndGameView", parent, true);
+}
+
+UIManager* BuildUIManager(GameObject* parent) {
+    GameObject* root = CreateUiObject("UIManager", parent);
+    Stretch(root);
+    return root->AddComponent<UIManager>();
+}
+
+}  // namespace PopupTemplates
