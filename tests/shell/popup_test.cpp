@@ -95,22 +95,22 @@ protected:
 TEST_F(PopupTest, BothOpeningsSettleFullyOpenAndClickable) {
     struct Case {
         const char* what;
-        void (UIManager::*show)();
+        void (*show)(UIManager*);
         Popup* (*dialog)(UIManager*);
         float duration;
         bool pops;  // scale pop from 0 (panel opaque at once) rather than zoom down from 1.5
     };
     const Case cases[] = {
-        {"scale pop", &UIManager::ShowRatingView, [](UIManager* m) -> Popup* { return m->_ratingView.Get(); },
+        {"scale pop", [](UIManager* m) { m->ShowRatingView(); }, [](UIManager* m) -> Popup* { return m->_ratingView.Get(); },
          Popup::SHOW_DURATION, true},
-        {"zoom and fade", &UIManager::ShowSettingView,
+        {"zoom and fade", [](UIManager* m) { m->ShowSettingView(); },
          [](UIManager* m) -> Popup* { return m->_settingView.Get(); }, Popup::FADE_IN_DURATION, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Popup* p = c.dialog(ui);
         ASSERT_NE(p, nullptr);
-        (ui->*c.show)();
+        c.show(ui);
         EXPECT_TRUE(Active(p));
         EXPECT_FALSE(p->_isAllowClick) << "opening";
         Frames(1);
@@ -150,19 +150,19 @@ TEST_F(PopupTest, CloseWhileOpeningDoesNothing) {
 TEST_F(PopupTest, TwoTapsWhileOpenCloseOnce) {
     struct Case {
         const char* what;
-        void (UIManager::*show)();
+        void (*show)(UIManager*);
         Popup* (*dialog)(UIManager*);
         size_t sounds;  // the settings close plays the button sound; the base close plays none
     };
     const Case cases[] = {
-        {"base shrink", &UIManager::ShowRatingView, [](UIManager* m) -> Popup* { return m->_ratingView.Get(); }, 0},
-        {"fade out with sound", &UIManager::ShowSettingView,
+        {"base shrink", [](UIManager* m) { m->ShowRatingView(); }, [](UIManager* m) -> Popup* { return m->_ratingView.Get(); }, 0},
+        {"fade out with sound", [](UIManager* m) { m->ShowSettingView(); },
          [](UIManager* m) -> Popup* { return m->_settingView.Get(); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Popup* p = c.dialog(ui);
-        (ui->*c.show)();
+        c.show(ui);
         Seconds(0.5);
         ASSERT_TRUE(p->_isAllowClick);
         audio.Silent()->ClearHistory();
@@ -176,7 +176,7 @@ TEST_F(PopupTest, TwoTapsWhileOpenCloseOnce) {
         EXPECT_TRUE(p->_isAllowClick) << "hidden and clickable again";
         EXPECT_FLOAT_EQ(p->_mask->GetAlpha(), 0.0f);
         // Shown again at once: no second closing is left to hide it.
-        (ui->*c.show)();
+        c.show(ui);
         Seconds(0.5);
         EXPECT_TRUE(Active(p));
         EXPECT_TRUE(p->_isAllowClick);
