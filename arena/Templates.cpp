@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "arena/EffectManager.h"
@@ -39,6 +40,8 @@ constexpr int ORDER_FIN = 14;
 constexpr int ORDER_SHIELD = 20;
 constexpr int ORDER_CROWN = 21;
 
+bool FitsFloat(double x) { return std::isfinite(x) && std::fabs(x) <= std::numeric_limits<float>::max(); }
+
 // Reads descriptor fields over defaults; a field of the wrong kind is logged and the default kept.
 class Reader {
 public:
@@ -53,13 +56,19 @@ public:
         if (!v) return def;
         if (!v->is_number()) return Wrong(key, "a number"), def;
         const double x = v->get<double>();
-        if (!std::isfinite(x)) return Wrong(key, "a finite number"), def;
+        // 1e39 is finite as a double but not as a float.
+        if (!FitsFloat(x)) return Wrong(key, "a number in float range"), def;
         return static_cast<float>(x);
     }
     int Int(const char* key, int def) const {
         const json* v = Find(key);
         if (!v) return def;
         if (!v->is_number_integer()) return Wrong(key, "a whole number"), def;
+        const bool fits = v->is_number_unsigned()
+                              ? v->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                              : v->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                    v->get<int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) return Wrong(key, "a whole number in 32-bit range"), def;
         return v->get<int>();
     }
     bool Bool(const char* key, bool def) const {
@@ -77,9 +86,10 @@ public:
     Vec2 Vec(const char* key, Vec2 def) const {
         const json* v = Find(key);
         if (!v) return def;
-        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-            return Wrong(key, "a pair of numbers"), def;
-        return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+        auto fits = [](const json& n) { return n.is_number() && FitsFloat(n.get<double>()); };
+        if (!v->is_array() || v->size() != 2 || !fits((*v)[0]) || !fits((*v)[1]))
+            return Wrong(key, "a pair of numbers in float range"), def;
+        return {static_cast<float>((*v)[0].get<double>()), static_cast<float>((*v)[1].get<double>())};
     }
     std::vector<std::string> Strings(const char* key) const {
         std::vector<std::string> out;
@@ -199,7 +209,11 @@ std::optional<json> ReadDescriptor(std::string_view resourcePath) {
         Log::Warning("Velquor => Descriptor " + std::string(resourcePath) + " is missing; defaults are used");
         return std::nullopt;
     }
-    json d = json::parse(res.ReadText(resourcePath), nullptr, false);
+    // Descriptors are a few levels deep: deeper values are dropped while parsing, so the copies the
+    // catalogue makes never recurse through a hostile file.
+    constexpr int MAX_DEPTH = 32;
+    auto shallow = [](int depth, json::parse_event_t, json&) { return depth <= MAX_DEPTH; };
+    json d = json::parse(res.ReadText(resourcePath), shallow, false);
     if (d.is_discarded() || !d.is_object()) {
         Log::Warning("Velquor => Descriptor " + std::string(resourcePath) +
                      " is not a JSON object; defaults are used");

@@ -16,6 +16,15 @@ namespace {
 
 using json = nlohmann::json;
 
+// The tables are flat: values nested deeper than this are dropped while parsing, so nothing later
+// (copies, dumps into log lines) recurses through a hostile file.
+constexpr int MAX_JSON_DEPTH = 32;
+
+json ParseTable(std::string_view text) {
+    auto shallow = [](int depth, json::parse_event_t, json&) { return depth <= MAX_JSON_DEPTH; };
+    return json::parse(text.begin(), text.end(), shallow, false);
+}
+
 std::string FileName(const char* resourcePath) {
     return std::string(resourcePath) + ".json";
 }
@@ -191,7 +200,7 @@ void PlayerInfoManager::LoadConfig() {
 
 BotInfoConfig PlayerInfoManager::ParseBotInfoConfig(std::string_view text, std::string_view file) {
     BotInfoConfig config;
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    json doc = ParseTable(text);
     const json* list = ListOf(doc, "listBotInfo", file);
     if (!list) return config;
     for (size_t i = 0; i < list->size(); ++i) {
@@ -214,7 +223,7 @@ BotInfoConfig PlayerInfoManager::ParseBotInfoConfig(std::string_view text, std::
 
 BotBehaviorConfig PlayerInfoManager::ParseBotBehaviorConfig(std::string_view text, std::string_view file) {
     BotBehaviorConfig config;
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    json doc = ParseTable(text);
     const json* list = ListOf(doc, "listBotBehavior", file);
     if (!list) return config;
     for (size_t i = 0; i < list->size(); ++i) {

@@ -158,7 +158,8 @@ void ReadShape(const json& j, Layer& L) {
     L.vibDepth = Num(j, "vibratoDepth", 0);
     L.tremRate = Num(j, "tremoloRate", 0);
     L.tremDepth = std::clamp(Num(j, "tremoloDepth", 0), 0.0, 1.0);
-    long long seed = static_cast<long long>(Num(j, "seed", 1));
+    // Whole part modulo 2^32 first: a huge double cast straight to an integer has no value.
+    long long seed = static_cast<long long>(std::fmod(std::trunc(Num(j, "seed", 1)), 4294967296.0));
     L.seed = static_cast<uint32_t>(seed) ? static_cast<uint32_t>(seed) : 1u;
 }
 
@@ -344,8 +345,10 @@ AudioClipPtr SynthesizeClip(std::string_view text, const std::string& name) {
         return AudioClipPtr{};
     };
     if (d.is_discarded() || !d.is_object()) return fail("not a JSON object");
-    int sr = static_cast<int>(Num(d, "sampleRate", AudioClip::SAMPLE_RATE));
-    if (sr < 8000 || sr > 192000) return fail("sample rate out of range");
+    // Checked before the cast: a double far outside the int range has no int value.
+    const double rate = Num(d, "sampleRate", AudioClip::SAMPLE_RATE);
+    if (!(rate >= 8000 && rate <= 192000)) return fail("sample rate out of range");
+    const int sr = static_cast<int>(rate);
     // Music always loops.
     const bool loop =
         d.contains("tracks") || (d.contains("loop") && d["loop"].is_boolean() && d["loop"].get<bool>());
@@ -368,7 +371,11 @@ AudioClipPtr SynthesizeClip(std::string_view text, const std::string& name) {
     }
     if (layers.empty()) return fail("nothing to play");
     // Ten minutes is far beyond any sound of the game; a bigger number is a typo.
-    if (!(length > 0) || length > 600) return fail("length out of range");
+    constexpr double MAX_SECONDS = 600;
+    if (!(length > 0) || length > MAX_SECONDS) return fail("length out of range");
+    // A layer running past that cannot be heard and would only keep the renderer spinning.
+    for (const Layer& L : layers)
+        if (!(L.start + L.duration + L.release <= MAX_SECONDS)) return fail("a layer runs past ten minutes");
 
     std::vector<float> mono(static_cast<size_t>(std::ceil(length * sr)), 0.0f);
     for (const Layer& L : layers) RenderLayer(L, sr, mono, loop);

@@ -391,6 +391,21 @@ void PhysicsBackend::SyncCollider(Collider2D* c) {
     UpdateWorldShape(c);
 }
 
+namespace {
+
+// Box2D asserts on shapes it cannot measure: corners out of float range, or so far out that their
+// cross products overflow.
+bool FitsBox2D(const Shape2D& s) {
+    constexpr float LIMIT = 1e6f;
+    auto inRange = [](Vec2 p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < LIMIT && std::fabs(p.y) < LIMIT;
+    };
+    if (s.isCircle) return inRange(s.center) && std::isfinite(s.radius) && s.radius < LIMIT;
+    return std::all_of(std::begin(s.points), std::end(s.points), inRange);
+}
+
+}  // namespace
+
 void PhysicsBackend::BuildFixture(Collider2D* c, b2Body* body) {
     ColliderRuntime& rt = *c->_runtime;
     if (rt.fixture) {
@@ -398,6 +413,11 @@ void PhysicsBackend::BuildFixture(Collider2D* c, b2Body* body) {
         rt.fixture = nullptr;
     }
     const Shape2D& shape = rt.local;
+    if (!FitsBox2D(shape)) {
+        Log::Warning("Collider on " + c->Describe() +
+                     ": shape out of range (size, offset or scale); it touches nothing");
+        return;
+    }
     b2FixtureDef def;
     def.friction = 0.0f;  // fish slide along walls
     def.restitution = 0.0f;

@@ -1,6 +1,7 @@
 #include "engine/render/particle_emitter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -30,6 +31,8 @@ void ParticleEmitter::Stop(bool clear) {
 }
 
 void ParticleEmitter::Emit(int n) {
+    // Never more than the room left: a burst of a billion must not spin here.
+    n = std::min(n, std::max(0, _maxParticles) - static_cast<int>(_particles.size()));
     for (int i = 0; i < n; ++i) SpawnOne();
 }
 
@@ -65,9 +68,12 @@ void ParticleEmitter::Simulate(float dt) {
         _playing = false;
     }
     _emitAccumulator += std::max(0.0f, _rate) * emitTime;
-    while (_emitAccumulator >= 1.0f) {
-        _emitAccumulator -= 1.0f;
-        SpawnOne();
+    if (_emitAccumulator >= 1.0f) {
+        // The whole particles due, as far as there is room; past 2^24 subtracting one at a time
+        // would never get below it.
+        const float due = std::floor(_emitAccumulator);
+        Emit(static_cast<int>(std::min(due, static_cast<float>(std::max(0, _maxParticles)))));
+        _emitAccumulator = std::isfinite(_emitAccumulator) ? _emitAccumulator - due : 0.0f;
     }
 }
 

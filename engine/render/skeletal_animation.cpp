@@ -11,10 +11,12 @@ namespace engine {
 
 float AnimChannel::Sample(float t) const {
     if (keys.empty()) return 0;
-    if (t <= keys.front().time) return keys.front().value;
+    // Written so that a time that is not a number takes the first key.
+    if (!(t > keys.front().time)) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     auto hi =
         std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
+    if (hi == keys.end()) return keys.back().value;  // keys out of order or not numbers
     auto lo = hi - 1;
     float span = hi->time - lo->time;
     if (span <= 0) return hi->value;
@@ -124,13 +126,14 @@ void SkeletalAnimation::OnCloned(const CloneMap& map) {
 
 void SkeletalAnimation::Advance(float dt) {
     float step = dt * _timeScale;
+    if (!std::isfinite(step)) step = 0;  // an endless time scale would make every track time NaN
     std::vector<std::pair<int, std::string>> finished;
     for (auto& [index, track] : _tracks) {
         const AnimationClip* clip = FindClip(track.clip);
         if (!clip) continue;
         float d = clip->duration;
         if (track.loop) {
-            track.time = d > 0 ? std::fmod(std::max(0.0f, track.time + step), d) : 0.0f;
+            track.time = d > 0 && std::isfinite(d) ? std::fmod(std::max(0.0f, track.time + step), d) : 0.0f;
         } else {
             track.time = std::clamp(track.time + step, 0.0f, std::max(d, 0.0f));
             if (track.time >= d && !track.completed) {
