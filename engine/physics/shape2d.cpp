@@ -6,21 +6,6 @@
 
 namespace engine {
 
-Affine2D Affine2D::FromTRS(Vec2 position, float degrees, Vec2 scale) {
-    // Most objects are not turned; skip the trigonometry for them (same numbers either way).
-    const float r = degrees * DEG2RAD;
-    const float cs = degrees == 0.0f ? 1.0f : std::cos(r), sn = degrees == 0.0f ? 0.0f : std::sin(r);
-    Affine2D m;
-    m.a = cs * scale.x;
-    m.b = -sn * scale.y;
-    m.c = sn * scale.x;
-    m.d = cs * scale.y;
-    m.o = position;
-    return m;
-}
-
-Affine2D Affine2D::Rotation(float degrees) { return FromTRS({}, degrees, {1, 1}); }
-
 Shape2D Shape2D::Circle(Vec2 center, float radius) {
     Shape2D s;
     s.isCircle = true;

@@ -2,31 +2,10 @@
 // Plain 2D geometry for the physics layer: affine frames, circle and convex-quad shapes, and exact
 // overlap / nearest-point tests. Queries and trigger checks use these rather than Box2D's contact
 // skin, so "touching" means the shapes really meet.
+#include "engine/core/affine.h"
 #include "engine/core/math.h"
 
 namespace engine {
-
-// p' = M * p + o, with M = [a b; c d]. Same convention as the scene's transforms.
-struct Affine2D {
-    float a = 1, b = 0, c = 0, d = 1;
-    Vec2 o{};
-
-    Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + o.x, c * p.x + d * p.y + o.y}; }
-    Vec2 ApplyDir(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
-    Affine2D operator*(const Affine2D& r) const {
-        Affine2D m;
-        m.a = a * r.a + b * r.c;
-        m.b = a * r.b + b * r.d;
-        m.c = c * r.a + d * r.c;
-        m.d = c * r.b + d * r.d;
-        m.o = Apply(r.o);
-        return m;
-    }
-    float Determinant() const { return a * d - b * c; }
-    // Translation, rotation (degrees) and scale, applied scale first.
-    static Affine2D FromTRS(Vec2 position, float degrees, Vec2 scale);
-    static Affine2D Rotation(float degrees);
-};
 
 // World-space bounding box.
 struct Bounds2D {

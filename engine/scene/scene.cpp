@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/affine.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/routine_scheduler.h"
@@ -11,45 +12,11 @@ namespace engine {
 // ---- Transform ----
 
 namespace {
-// A 2D affine frame: p' = o + R(rot) * S(scale) * p, kept as a 2x2 matrix plus origin.
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1;  // columns (a, c) and (b, d): x' = a*x + b*y, y' = c*x + d*y
-    Vec2 o{};
-    Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + o.x, c * p.x + d * p.y + o.y}; }
-    Vec2 ApplyDir(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
-    Affine operator*(const Affine& r) const {
-        Affine m;
-        m.a = a * r.a + b * r.c;
-        m.b = a * r.b + b * r.d;
-        m.c = c * r.a + d * r.c;
-        m.d = c * r.b + d * r.d;
-        m.o = Apply(r.o);
-        return m;
-    }
-    Affine Inverse() const {
-        float det = a * d - b * c;
-        Affine m;
-        if (std::fabs(det) < 1e-12f) return m;
-        float inv = 1.0f / det;
-        m.a = d * inv;
-        m.b = -b * inv;
-        m.c = -c * inv;
-        m.d = a * inv;
-        m.o = {-(m.a * o.x + m.b * o.y), -(m.c * o.x + m.d * o.y)};
-        return m;
-    }
-};
+using Affine = Affine2D;
 
 Affine Local(const Transform& t) {
-    float r = t.LocalRotation() * DEG2RAD, cs = std::cos(r), sn = std::sin(r);
-    Vec3 s = t.LocalScale();
-    Affine m;
-    m.a = cs * s.x;
-    m.b = -sn * s.y;
-    m.c = sn * s.x;
-    m.d = cs * s.y;
-    m.o = t.LocalPosition().xy();
-    return m;
+    const Vec3 s = t.LocalScale();
+    return Affine2D::FromTRS(t.LocalPosition().xy(), t.LocalRotation(), {s.x, s.y});
 }
 
 Affine World(const Transform& t) {
