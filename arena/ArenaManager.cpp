@@ -1,17 +1,572 @@
 #include "arena/ArenaManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "arena/CameraFollow.h"
+#include "arena/EnemyController.h"
+#include "arena/Indicator.h"
+#include "arena/ItemPlayerInfo.h"
 #include "arena/Player.h"
 #include "arena/PlayerController.h"
+#include "arena/TextLeaderBoard.h"
 #include "arena/Timer.h"
+#include "core/EventManager.h"
+#include "core/PlayerInfoManager.h"
+#include "core/UserData.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/graphic.h"
+#include "shell/GameManager.h"
+#include "shell/SFXManager.h"
 
+using engine::GameObject;
 using engine::Log;
+using engine::Vec2;
+
+namespace {
+
+const char* EventName(int32_t e) {
+    switch (e) {
+        case Config::ARENA_EVENT::BOSS: return "BOSS";
+        case Config::ARENA_EVENT::MONSTER: return "MONSTER";
+        case Config::ARENA_EVENT::BOMB: return "BOMB";
+        case Config::ARENA_EVENT::ECLIPSE: return "ECLIPSE";
+        default: return "NONE";
+    }
+}
+
+void Show(const engine::Ref<GameObject>& obj, bool visible) {
+    if (obj) obj->SetActive(visible);
+}
+
+bool IsPlayerFish(const Player* p) {
+    return p && p->_isPlayer;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ArenaManager::BossNames() {
+    static const std::vector<std::string> names = {"Boss Annabelle", "Boss Kisame", "Boss Sebastian",
+                                                   "Boss Egelbert",  "Boss Ivan",   "Boss Ishan"};
+    return names;
+}
+
+void ArenaManager::Start() {
+    for (const std::string& name : BossNames()) _bossNamePool.push_back(name);
+}
+
+void ArenaManager::OnDestroy() {
+    Unsubscribe();
+}
+
+void ArenaManager::LogEvent(const std::string& name) {
+    Log::Info("===> Analytics event " + name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Match session
+
+void ArenaManager::Subscribe() {
+    Unsubscribe();
+    EventManager* bus = EventManager::Instance();
+    bus->onEnemySpawn.Subscribe(this, &ArenaManager::EnemySpawnListener);
+    bus->onPlayerKill.Subscribe(this, &ArenaManager::PlayerKillListener);
+    bus->onMatchEvent.Subscribe(this, &ArenaManager::MatchEventListener);
+    bus->onGameWin.Subscribe(this, &ArenaManager::GameWinListener);
+    bus->onUpdateEnergy.Subscribe(this, &ArenaManager::UpdateEnergyGainListener);
+    _subscribed = true;
+    _winSubscribed = true;
+}
+
+void ArenaManager::Unsubscribe() {
+    if (!_subscribed || !EventManager::Exists()) {
+        _subscribed = _winSubscribed = false;
+        return;
+    }
+    EventManager* bus = EventManager::Instance();
+    bus->onEnemySpawn.Unsubscribe(this, &ArenaManager::EnemySpawnListener);
+    bus->onPlayerKill.Unsubscribe(this, &ArenaManager::PlayerKillListener);
+    bus->onMatchEvent.Unsubscribe(this, &ArenaManager::MatchEventListener);
+    if (_winSubscribed) bus->onGameWin.Unsubscribe(this, &ArenaManager::GameWinListener);
+    bus->onUpdateEnergy.Unsubscribe(this, &ArenaManager::UpdateEnergyGainListener);
+    _subscribed = _winSubscribed = false;
+}
+
+void ArenaManager::InitArena() {
+    _isPlaying = true;
+    GameManager::SetCurrentGameMode(Config::GAME_MODE::ARENA);
+    _isAllowPause = true;
+    SetGameModeUI();
+
+    const BotBehaviour& behaviour = PlayerInfoManager::Instance()->_currentBotBehaviour;
+    _popLimit = std::clamp(behaviour.popLimit, 0, PlayerInfoManager::MAX_POP_LIMIT);
+    if (_popLimit != behaviour.popLimit)
+        Log::Warning("Velquor => popLimit " + std::to_string(behaviour.popLimit) + " is outside 0.." +
+                     std::to_string(PlayerInfoManager::MAX_POP_LIMIT) + "; " + std::to_string(_popLimit) +
+                     " bots are kept");
+    _isPlayerRevived = false;
+    Show(_mapElement, true);
+    const int map = UserData::_selectedMap();
+    for (size_t i = 0; i < _listBg.size(); ++i) Show(_listBg[i], static_cast<int>(i) == map);
+
+    SetGameEventPool(behaviour.events);
+
+    engine::Time::SetTimeScale(1);
+    SFXManager::Instance()->PlaySFX(Config::SOUND::START, 1.0f);
+    engine::Time::SetFixedDeltaTime(DEFAULT_FIXED_DELTATIME);
+
+    Subscribe();
+
+    if (_camera) {
+        engine::Transform& t = _camera->GetTransform();
+        t.SetPosition({0, 0, t.Position().z});
+    }
+
+    _botsSpawned = 0;
+    _eventsRun.clear();
+    _playerKiller.reset();
+    if (_player)
+        _player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
+    else
+        Log::Info("Velquor => InitArena crash. _player is null");
+
+    // The first half is seated before the clock starts: their hunter test reads the clock as the
+    // last match left it.
+    StartCoroutine(InitEnemy());
+
+    Show(_controllerUI, true);
+    Show(_gameUI, true);
+    PlayerController* pc = _playerController ? _playerController.Get() : (_player ? _player->_pController.Get() : nullptr);
+    if (pc)
+        pc->InitControl(false, false);
+    else
+        Log::Info("Velquor => InitArena crash. _playerController is null");
+
+    if (_timer) _timer->StartTimer(MATCH_TIME);
+    UpdateKillText();
+    Show(_eclipseMask, false);
+
+    for (int round = 0; round < 2; ++round)
+        for (const auto& location : _targetLocations)
+            if (location) SpawnEnergy(location.Get());
+
+    LogEvent("Game_start_arena");
+    const int level = UserData::_userLevel();
+    LogEvent(std::string("start_level_0") + (level < 10 ? "0" : "") + std::to_string(level));
+}
+
+void ArenaManager::SetGameModeUI() {
+    const int mode = GameManager::CurrentGameMode();
+    for (size_t i = 0; i < _gameModeUI.size(); ++i) Show(_gameModeUI[i], static_cast<int>(i) == mode);
+    Show(_resumeBlock, false);
+}
+
+engine::Routine ArenaManager::InitEnemy() {
+    PlayerInfoManager* roster = PlayerInfoManager::Instance();
+    if (roster->_botInfoQueue.empty()) roster->GetBotInfoQueue();
+    const int half = _popLimit / 2;
+    int spawned = 0;
+    for (; spawned < half; ++spawned) SpawnEnemy();
+    while (true) {
+        co_await engine::WaitForSecondsRealtime(SEAT_INTERVAL);
+        if (spawned >= _popLimit) co_return;
+        SpawnEnemy();
+        ++spawned;
+    }
+}
+
+void ArenaManager::SpawnEnemy() {
+    const bool isNear = engine::Random::Value() <= NEAR_SPAWN_CHANCE;
+    const std::vector<GameObject*> candidates = GetSpawnLocation(isNear);
+    if (candidates.empty()) {
+        Log::Info("Velquor => SpawnEnemy crash. there are no target locations");
+        return;
+    }
+    GameObject* at = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    GameObject* obj = GetNewEnemy(0, at->GetTransform().Position().xy());
+    if (!obj) return;
+    Player* bot = obj->GetComponent<Player>();
+    EnemyController* controller = obj->GetComponent<EnemyController>();
+    if (!bot || !controller) {
+        Log::Info("Velquor => SpawnEnemy crash. the bot template has no Player or EnemyController");
+        engine::Destroy(obj);
+        return;
+    }
+    ++_botsSpawned;
+    bot->SetPlayerInfo(GetNewEnemyInfo(), false);
+    controller->InitControl();
+    if (isNear && _timer && _timer->_timeLeft <= HUNTER_LATEST_TIME && _player &&
+        engine::Random::Value() <= HUNTER_CHANCE) {
+        bot->AcquiredTarget(_player.Get(), true);
+        controller->_isHunter = true;
+    }
+    // Challenge stages also give the bot a school of followers (with the food issue).
+}
+
+std::vector<GameObject*> ArenaManager::GetSpawnLocation(bool isNearPlayer) const {
+    std::vector<GameObject*> out;
+    GameObject* first = nullptr;
+    const CameraFollow* cam = _camera.Get();
+    for (const auto& location : _targetLocations) {
+        GameObject* p = location.Get();
+        if (!p) continue;
+        if (!first) first = p;
+        if (!cam) continue;
+        const Vec2 at = p->GetTransform().Position().xy();
+        const bool qualifies = isNearPlayer ? !cam->CheckIsEnterCamera(at, NEAR_RING_INNER) &&
+                                                  cam->CheckIsEnterCamera(at, NEAR_RING_OUTER)
+                                            : !cam->CheckIsEnterCamera(at, FAR_MARGIN);
+        if (qualifies) out.push_back(p);
+    }
+    if (out.empty() && first) out.push_back(first);
+    return out;
+}
+
+GameObject* ArenaManager::GetNewEnemy(int enemyType, Vec2 position) {
+    GameObject* tpl = enemyType >= 0 && enemyType < static_cast<int>(_listEnemy.size())
+                          ? _listEnemy[static_cast<size_t>(enemyType)].Get()
+                          : nullptr;
+    if (!tpl) {
+        Log::Info("Velquor => GetNewEnemy crash. no template for enemy type " + std::to_string(enemyType));
+        return nullptr;
+    }
+    GameObject* obj = engine::Instantiate(*tpl, _parentPlayer.Get());
+    engine::Transform& t = obj->GetTransform();
+    t.SetPosition({position.x, position.y, 0});
+    t.SetLocalRotation(0);
+    t.SetLocalScale({1, 1, 1});
+    if (auto* body = obj->GetComponent<engine::Rigidbody2D>()) body->SetPosition(position);
+    // The copy's fish takes its own parts, not the template's.
+    if (Player* bot = obj->GetComponent<Player>()) {
+        bot->_controller = obj->GetComponent<EnemyController>();
+        bot->_itemPlayerInfo = obj->GetComponentInChildren<ItemPlayerInfo>(true);
+        bot->_camera = _camera;
+    }
+    return obj;
+}
+
+PlayerInfoPtr ArenaManager::GetNewEnemyInfo() {
+    PlayerInfoManager* roster = PlayerInfoManager::Instance();
+    if (roster->_botInfoQueue.empty()) {
+        Log::Warning("Velquor => GetNewEnemyInfo: the bot info queue is empty; a new one is drawn");
+        roster->GetBotInfoQueue();
+    }
+    PlayerInfoPtr info;
+    if (!roster->_botInfoQueue.empty()) {
+        info = roster->_botInfoQueue.front();
+        roster->_botInfoQueue.pop_front();
+    }
+    if (!info) {
+        info = std::make_shared<PlayerInfo>();
+        info->name = "Bot";
+    }
+    const PlayerInfo* mine = _player ? _player->_playerInfo.get() : nullptr;
+    const int L = mine ? mine->level : 0;
+    const int S = mine ? mine->score : 0;
+    if (L <= HUNT_FREE_LEVEL) {
+        info->score = Config::POINT_PER_KILL;
+        info->level = 0;
+        return info;
+    }
+    // A record far above the player draws nothing: its level stays where it is.
+    const int k = static_cast<int>(std::floor(static_cast<float>(L - info->level) / LEVEL_GAP_PER_DRAW));
+    const int a = k > 0 ? engine::Random::Range(0, k) : 0;
+    info->level += a;
+    info->score = std::clamp(info->level * Config::POINT_PER_KILL + info->score, 0, std::max(0, S));
+    return info;
+}
+
+void ArenaManager::HandleArenaPopulation() {
+    int live = 0;
+    for (const auto& bot : _listBotPlayer)
+        if (bot) ++live;
+    if (live < _popLimit) StartCoroutine(ReplaceEnemy());
+}
+
+engine::Routine ArenaManager::ReplaceEnemy() {
+    co_await engine::WaitForSecondsRealtime(REPLACEMENT_DELAY);
+    SpawnEnemy();
+}
+
+void ArenaManager::EnemySpawnListener(Player* enemy) {
+    if (!enemy) return;
+    if (!enemy->_isMonster && !enemy->_isExplosion) _listBotPlayer.emplace_back(enemy);
+    if (_prefIndicator) {
+        GameObject* parent = _camera ? _camera->GetGameObject() : nullptr;
+        GameObject* obj = engine::Instantiate(*_prefIndicator, parent);
+        const bool danger = enemy->_isBoss || enemy->_isMonster || enemy->_isExplosion;
+        if (auto* indicator = obj->GetComponent<Indicator>()) indicator->SetInfoIndicator(danger ? 1 : 0);
+        obj->SetActive(false);
+        obj->GetTransform().SetLocalScale({INDICATOR_SCALE, INDICATOR_SCALE, 1});
+        enemy->_indicator = obj;
+    } else {
+        Log::Info("Velquor => EnemySpawnListener: no indicator template");
+    }
+    UpdateLeaderBoard();
+}
+
+void ArenaManager::PlayerKillListener(Player* player, Player* sender) {
+    if (!player) {
+        Log::Info("Velquor => PlayerKillListener crash. the killed fish is null");
+        return;
+    }
+    if (IsPlayerFish(player)) {
+        if (_killCam) StopCoroutine(_killCam);
+        _killCam = StartCoroutine(ShowPlayerKillCam());
+        // The combo and event banners stop with the dialogs' issue.
+        _playerKiller = sender ? sender->_playerInfo : nullptr;
+        LogEventPlayerKilled(sender);
+        EventManager::Instance()->EmitGameEvent(Config::EVENT_TYPE::USER_KILLED);
+    } else {
+        if (engine::Random::Value() < BUFF_DROP_CHANCE) SpawnBuff();
+        player->Kill();
+        auto it = std::find_if(_listBotPlayer.begin(), _listBotPlayer.end(),
+                               [player](const engine::Ref<Player>& r) { return r.Get() == player; });
+        if (it == _listBotPlayer.end()) {
+            Log::Warning("PlayerKillListener remove bot out of range -1 " + player->GetGameObject()->Name());
+        } else {
+            _listBotPlayer.erase(it);
+        }
+        HandleArenaPopulation();
+        if (IsPlayerFish(sender)) sender->OnGainKill(player->_isBoss);
+    }
+    if (IsPlayerFish(player) || IsPlayerFish(sender)) {
+        SFXManager* sfx = SFXManager::Instance();
+        sfx->VibrateOnKill();
+        if (!(sender && sender->_isExplosion)) sfx->PlaySFX(Config::SOUND::SLASH, 1.0f);
+    }
+    ShowPlayerDeath(player, sender);
+    if (sender && !sender->_isMonster && !sender->_isExplosion) {
+        sender->UpdatePlayerScore(player->_type);
+        UpdateLeaderBoard();
+    }
+}
+
+void ArenaManager::LogEventPlayerKilled(Player* killer) {
+    const bool arena = GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA;
+    const char* suffix = !killer             ? "_fish"
+                         : killer->_isBoss      ? "_boss"
+                         : killer->_isExplosion ? "_bomb"
+                         : killer->_isMonster   ? "_monster"
+                                                : "_fish";
+    LogEvent(std::string("Player_died_") + (arena ? "arena" : "challenge") + suffix);
+}
 
 void ArenaManager::UpdateKillText() {
     if (!_lbKill) return;
     _lbKill->SetText(std::to_string(_player ? _player->_totalKill : 0));
+}
+
+void ArenaManager::UpdateLeaderBoard() {
+    if (GameManager::CurrentGameMode() != Config::GAME_MODE::ARENA) return;
+    std::vector<Player*> fish;
+    fish.reserve(_listBotPlayer.size() + 1);
+    for (const auto& bot : _listBotPlayer)
+        if (bot && bot->_playerInfo) fish.push_back(bot.Get());
+    // Last in the list, so a tie puts the player's fish below the bots.
+    if (_player && _player->_playerInfo) fish.push_back(_player.Get());
+    std::stable_sort(fish.begin(), fish.end(),
+                     [](const Player* a, const Player* b) { return a->_playerInfo->score > b->_playerInfo->score; });
+    for (size_t i = 0; i < _listTextLeaderBoard.size(); ++i) {
+        TextLeaderBoard* row = _listTextLeaderBoard[i].Get();
+        if (!row) continue;
+        if (i < fish.size()) {
+            row->GetGameObject()->SetActive(true);
+            row->UpdateInfo(fish[i]->_playerInfo->name, fish[i]->_playerInfo->score);
+            fish[i]->UpdatePlayerRank(static_cast<int>(i));
+        } else {
+            row->GetGameObject()->SetActive(false);
+        }
+    }
+}
+
+void ArenaManager::MatchEventListener() {
+    HandleGameEvent();
+}
+
+void ArenaManager::UpdateEnergyGainListener() {
+    // The energy bar's refill arrives with the food issue.
+}
+
+void ArenaManager::GameWinListener() {
+    LogEvent("Game_win_arena");
+    Log::Info("===> Attribution event af_level_achieved MapSelected=" + std::to_string(UserData::_selectedMap()));
+    SFXManager* sfx = SFXManager::Instance();
+    sfx->PlaySprint(false);
+    sfx->PlayMonsterAudio(false);
+    ShowWinSequence();
+    if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)
+        Log::Info("===> Leaderboard score " + std::to_string(_player && _player->_playerInfo ? _player->_playerInfo->score : 0));
+}
+
+void ArenaManager::ShowWinSequence() {
+    engine::Time::SetTimeScale(0);
+    if (_playerController) _playerController->DisableControl();
+    Show(_controllerUI, false);
+    EndSession();
+    engine::Time::SetTimeScale(1);
+    Log::Info("===> Win view");
+    SFXManager::Instance()->PlaySFX(Config::SOUND::WIN, 1.0f);
+}
+
+void ArenaManager::SetEndGameState() {
+    Show(_controllerUI, false);
+    if (_playerController) _playerController->DisableControl();
+    if (_timer) _timer->StopTimer();
+    SFXManager* sfx = SFXManager::Instance();
+    sfx->PlaySprint(false);
+    sfx->PlayMonsterAudio(false);
+}
+
+void ArenaManager::EndSession() {
+    _isAllowPause = false;
+    if (_timer) _timer->StopTimer();
+    // Seating, replacements, event sequences, death sequences, the kill-cam, the delayed revive.
+    StopAllCoroutines();
+    _delayRevive = {};
+    _killCam = {};
+    _listBotPlayer.clear();
+    EventManager::Instance()->EmitGameEvent(Config::EVENT_TYPE::SESSION_END);
+    Unsubscribe();
+    SFXManager* sfx = SFXManager::Instance();
+    sfx->CheckEventAudio();
+    sfx->PlaySprint(false);
+    sfx->PlayMonsterAudio(false);
+    _isPlaying = false;
+    PlayerInfoManager::Instance()->_botInfoQueue.clear();
+    Show(_warningLine, false);
+}
+
+void ArenaManager::InitDefaultState() {
+    Show(_mapElement, false);
+    if (_player) _player->GetGameObject()->SetActive(false);
+    if (_camera) _camera->GetTransform().SetPosition(IDLE_CAMERA);
+    Show(_controllerUI, false);
+    if (_timer) _timer->StopTimer();
+    _tempEvent = 0;
+    _isAllowPause = true;
+    _isPlaying = false;
+}
+
+void ArenaManager::BackToHome() {
+    EndSession();
+    // Ending a challenge and the home screen come with their issues; the home screen's opening
+    // puts the arena back to its idle look.
+    InitDefaultState();
+}
+
+void ArenaManager::OnClickPause() {
+    if (!_isAllowPause) return;
+    engine::Time::SetTimeScale(0);
+    Log::Info("===> Pause view");
+    SFXManager::Instance()->PlaySFX(Config::SOUND::BUTTON, 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destinations
+
+GameObject* ArenaManager::GetNewTargetLocation(GameObject* lastTarget) {
+    std::vector<GameObject*> copy;
+    copy.reserve(_targetLocations.size());
+    for (const auto& location : _targetLocations)
+        if (location && location.Get() != lastTarget) copy.push_back(location.Get());
+    // A single point has no other to offer: keep the one there is.
+    if (copy.empty()) return lastTarget;
+    return copy[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(copy.size())))];
+}
+
+GameObject* ArenaManager::GetEvadeTargetLocation(Vec2 position, Vec2 velocity, float angleLimit) {
+    std::vector<GameObject*> copy;
+    copy.reserve(_targetLocations.size());
+    for (const auto& location : _targetLocations)
+        if (location) copy.push_back(location.Get());
+    if (copy.empty()) return nullptr;
+    ShuffleList(copy);
+    for (GameObject* p : copy)
+        if (Vec2::Angle(velocity, p->GetTransform().Position().xy() - position) > angleLimit) return p;
+    return copy.front();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arena events
+
+void ArenaManager::SetGameEventPool(const std::vector<int32_t>& events) {
+    _gameEventPool = events;
+    _tempEvent = events.empty() ? 0 : events.front();
+    Log::Info("===> Set event pool " + std::to_string(events.size()));
+}
+
+void ArenaManager::HandleGameEvent() {
+    if (_gameEventPool.empty()) {
+        Log::Warning("Velquor => HandleGameEvent: the event cycle is empty");
+        return;
+    }
+    const int32_t e = _tempEvent;
+    auto it = std::find(_gameEventPool.begin(), _gameEventPool.end(), e);
+    if (it == _gameEventPool.end() || std::next(it) == _gameEventPool.end())
+        _tempEvent = _gameEventPool.front();
+    else
+        _tempEvent = *std::next(it);
+    _eventsRun.push_back(e);
+    // The sequences themselves (boss, monster, sea mines, eclipse) arrive with their own issue.
+    Log::Info(std::string("===> Arena event ") + EventName(e));
+}
+
+PlayerInfoPtr ArenaManager::GetBossInfo() {
+    auto info = std::make_shared<PlayerInfo>();
+    if (_bossNamePool.empty()) {
+        info->name = BossNames().front();
+    } else {
+        info->name = _bossNamePool.front();
+        _bossNamePool.pop_front();
+    }
+    info->level = _player && _player->_playerInfo ? _player->_playerInfo->level : 0;
+    info->score = info->level * Config::POINT_PER_KILL;
+    return info;
+}
+
+void ArenaManager::SpawnBoss() {
+    const std::vector<GameObject*> candidates = GetSpawnLocation(false);
+    if (candidates.empty()) {
+        Log::Info("Velquor => SpawnBoss crash. there are no target locations");
+        return;
+    }
+    GameObject* at = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    GameObject* obj = GetNewEnemy(1, at->GetTransform().Position().xy());
+    if (!obj) return;
+    Player* boss = obj->GetComponent<Player>();
+    EnemyController* controller = obj->GetComponent<EnemyController>();
+    if (!boss || !controller) {
+        Log::Info("Velquor => SpawnBoss crash. the boss template has no Player or EnemyController");
+        engine::Destroy(obj);
+        return;
+    }
+    ++_botsSpawned;
+    boss->SetPlayerInfo(GetBossInfo(), false);
+    controller->InitControl();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Death and revive
+
+engine::Routine ArenaManager::ShowPlayerKillCam() {
+    _isAllowPause = false;
+    SetEndGameState();
+    // Straight to KILLED: no state change is announced for the fallen fish.
+    if (_player) _player->_playerState = Config::PLAYER_STATE::KILLED;
+    co_await engine::WaitForSecondsRealtime(KILL_CAM_HOLD);
+    if (_player) _player->GetGameObject()->SetActive(false);
+    _killCam = {};
+    // Without the revive offer yet, a fatal hit ends the match.
+    EndSession();
+    LogEvent("Game_lose_arena");
+    if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)
+        Log::Info("===> Leaderboard score " + std::to_string(_player && _player->_playerInfo ? _player->_playerInfo->score : 0));
+}
+
+void ArenaManager::ShowPlayerDeath(Player* /*player*/, Player* /*killer*/) {
+    // Bones and sushi arrive with the food issue; a dead bot simply goes.
 }
 
 void ArenaManager::HandlePlayerLife() {
@@ -40,7 +595,18 @@ void ArenaManager::RevivePlayer(bool reviveByAds) {
     }
     _player->RevivePlayer();
     _player->GetGameObject()->SetActive(true);
+    Show(_controllerUI, true);
     if (PlayerController* pc = _player->_pController.Get()) pc->InitControl(true, false);
     // A clock already at 0 has ended the match; restarting it would end it twice.
     if (_timer && _timer->_timeLeft > 0) _timer->StartTimer(_timer->_timeLeft);
+    // The 3-2-1 resume overlay arrives with the pause dialog.
+    Show(_resumeBlock, false);
+}
+
+void ArenaManager::SpawnEnergy(GameObject* /*parent*/) {
+    // Energy pick-ups arrive with the food issue.
+}
+
+void ArenaManager::SpawnBuff() {
+    // Buffs arrive with their own issue.
 }

@@ -1,13 +1,24 @@
 #pragma once
-// The match orchestrator. For now only what a fish, its blade and the HUD call on it; the match
-// session, kill routing and events arrive with their own issues.
+// The match orchestrator of the arena: prepares the arena, seats the player's fish, keeps the arena
+// populated with bots, turns every kill on the bus into removal, replacement, score and leaderboard
+// updates, and ends the match on the clock or on the player's death. It also hands bots their
+// destinations.
+//
+// Still to come with their own issues, and stubs here until then: the kill-cam, revive offer and
+// death sequence (the player's death ends the match at once; a dead bot just goes), the arena
+// events (the cycle advances and is logged), energy, food and buffs, dialogs, advertisements,
+// analytics (log lines) and the leaderboard service.
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "core/PlayerInfo.h"
 #include "core/Singleton.h"
+#include "engine/core/math.h"
 
 class CameraFollow;
 class Player;
+class PlayerController;
 class Timer;
 class TextLeaderBoard;
 namespace engine {
@@ -16,25 +27,142 @@ class Text;
 
 class ArenaManager : public Singleton<ArenaManager> {
 public:
-    static constexpr float LIFE_REVIVE_DELAY = 2.0f;  // seconds of real time
+    static constexpr float LIFE_REVIVE_DELAY = 2.0f;      // seconds of real time
+    static constexpr float DEFAULT_FIXED_DELTATIME = 0.02f;
+    static constexpr int MATCH_TIME = 90;                  // seconds of game time
+    static constexpr float SEAT_INTERVAL = 0.5f;           // real time between the later seats
+    static constexpr float REPLACEMENT_DELAY = 4.0f;       // real time from a death to its replacement
+    static constexpr float NEAR_SPAWN_CHANCE = 0.5f;
+    static constexpr float HUNTER_CHANCE = 0.4f;
+    static constexpr int HUNTER_LATEST_TIME = 84;          // hunters only once the clock shows this or less
+    static constexpr float BUFF_DROP_CHANCE = 0.25f;
+    static constexpr float NEAR_RING_INNER = 1.5f;         // margins around the view
+    static constexpr float NEAR_RING_OUTER = 6.0f;
+    static constexpr float FAR_MARGIN = 3.0f;
+    static constexpr int HUNT_FREE_LEVEL = 12;             // player levels up to this meet fresh bots
+    static constexpr float LEVEL_GAP_PER_DRAW = 2.75f;
+    static constexpr float KILL_CAM_HOLD = 1.0f;           // real time the fallen fish stays in view
+    static constexpr float INDICATOR_SCALE = 2.0f;
+    static constexpr engine::Vec3 IDLE_CAMERA{0, -12.5f, -200};
 
+    float _slowMotionValue = 0.15f;  // time scale of the kill-cam
+
+    // ---- scene references ----
     engine::Ref<CameraFollow> _camera;
     engine::Ref<Player> _player;  // the player's own fish
-    engine::Ref<Timer> _timer;
+    engine::Ref<PlayerController> _playerController;
+    engine::Ref<Timer> _timer;    // the match clock
     engine::Ref<engine::Text> _lbKill;  // the HUD kill counter
-    std::deque<std::string> _bossNamePool;
+    engine::Ref<engine::GameObject> _parentPlayer;  // every fish of a match lives under it
+    std::vector<engine::Ref<engine::GameObject>> _listEnemy;  // 0: the bot, 1: the boss
+    std::vector<engine::Ref<engine::GameObject>> _targetLocations;
+    std::vector<engine::Ref<engine::GameObject>> _listBg;  // one background per map
+    engine::Ref<engine::GameObject> _prefIndicator;
+    engine::Ref<engine::GameObject> _controllerUI;  // stick and boost
+    engine::Ref<engine::GameObject> _gameUI;        // the match HUD
+    std::vector<engine::Ref<engine::GameObject>> _gameModeUI;  // one HUD group per game mode
+    std::vector<engine::Ref<TextLeaderBoard>> _listTextLeaderBoard;
+    engine::Ref<engine::GameObject> _mapElement;  // arena decorations, shown during a match
+    engine::Ref<engine::GameObject> _warningLine;
+    engine::Ref<engine::GameObject> _eclipseMask;
+    engine::Ref<engine::GameObject> _resumeBlock;
 
-    // The HUD kill counter shows the player's kills.
+    // ---- match state ----
+    std::vector<engine::Ref<Player>> _listBotPlayer;  // live bots, bosses included, in arrival order
+    int32_t _popLimit = 0;
+    bool _isPlaying = false;
+    bool _isAllowPause = false;
+    bool _isPlayerRevived = false;
+    PlayerInfoPtr _playerKiller;
+    std::deque<std::string> _bossNamePool;
+    int32_t _tempEvent = 0;
+    std::vector<int32_t> _gameEventPool;
+
+    static const std::vector<std::string>& BossNames();
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- match session ----
+    void InitArena();
+    void InitDefaultState();
+    void SetGameModeUI();
+    engine::Routine InitEnemy();
+    void SpawnEnemy();
+    // Destination points off screen: near = a ring just outside the view, far = well away from it;
+    // the first point alone when none qualifies.
+    std::vector<engine::GameObject*> GetSpawnLocation(bool isNearPlayer) const;
+    engine::GameObject* GetNewEnemy(int enemyType, engine::Vec2 position);
+    PlayerInfoPtr GetNewEnemyInfo();
+    void HandleArenaPopulation();
+    void EnemySpawnListener(Player* enemy);
+    void PlayerKillListener(Player* player, Player* sender);
+    void LogEventPlayerKilled(Player* killer);
     void UpdateKillText();
+    void UpdateLeaderBoard();
+    void MatchEventListener();
+    void GameWinListener();
+    void UpdateEnergyGainListener();
+    void ShowWinSequence();
+    void SetEndGameState();
+    void EndSession();
+    void BackToHome();
+    void OnClickPause();
+
+    // ---- destinations ----
+    // A random destination other than lastTarget.
+    engine::GameObject* GetNewTargetLocation(engine::GameObject* lastTarget);
+    // A destination whose bearing from position turns more than angleLimit degrees away from
+    // velocity; the first of a shuffled list when none does.
+    engine::GameObject* GetEvadeTargetLocation(engine::Vec2 position, engine::Vec2 velocity, float angleLimit);
+
+    // In place: for each i, swap with a random j from i up to the end.
+    template <class T>
+    std::vector<T>& ShuffleList(std::vector<T>& list);
+
+    // ---- arena events (the sequences come with their own issue) ----
+    void SetGameEventPool(const std::vector<int32_t>& events);
+    void HandleGameEvent();
+    void SpawnBoss();
+    PlayerInfoPtr GetBossInfo();
+
+    // ---- death and revive ----
+    // The kill-cam: for now the fallen fish stays in view a moment, then the match ends.
+    engine::Routine ShowPlayerKillCam();
+    void ShowPlayerDeath(Player* player, Player* killer);
     // A blade hit the player's fish while it had a life to spare: the life goes, the fish vanishes
     // and comes back where it was, shielded, 2 s of real time later.
     void HandlePlayerLife();
     // Puts the player's fish back into the match where it is.
     void RevivePlayer(bool reviveByAds);
 
-    bool _isPlayerRevived = false;
+    // ---- hooks of later parts (no-ops for now) ----
+    void SpawnEnergy(engine::GameObject* parent);
+    void SpawnBuff();
+
+    // Counters of the current match, for the match summary.
+    int _botsSpawned = 0;
+    std::vector<int32_t> _eventsRun;  // the arena events started, in order
 
 private:
     engine::Routine DelayRevive();
+    engine::Routine ReplaceEnemy();
+    void Subscribe();
+    void Unsubscribe();
+    static void LogEvent(const std::string& name);
+
     engine::RoutineHandle _delayRevive;
+    engine::RoutineHandle _killCam;
+    bool _subscribed = false;
+    bool _winSubscribed = false;
 };
+
+template <class T>
+std::vector<T>& ArenaManager::ShuffleList(std::vector<T>& list) {
+    const int count = static_cast<int>(list.size());
+    for (int i = 0; i < count; ++i) {
+        const int j = engine::Random::Range(i, count);
+        std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
+    }
+    return list;
+}

@@ -1,18 +1,28 @@
 #include "arena/ArenaScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "arena/ArenaManager.h"
+#include "arena/Autopilot.h"
 #include "arena/ButtonHoldable.h"
 #include "arena/CameraFollow.h"
 #include "arena/Catalogues.h"
+#include "arena/DangerSensor.h"
 #include "arena/EffectManager.h"
+#include "arena/EnemyController.h"
 #include "arena/Layers.h"
+#include "arena/Match.h"
 #include "arena/Player.h"
 #include "arena/PlayerController.h"
+#include "arena/PlayerModel.h"
+#include "arena/SensorController.h"
+#include "arena/TargetSensor.h"
+#include "arena/TerrainDetection.h"
 #include "arena/Templates.h"
 #include "arena/TextLeaderBoard.h"
 #include "arena/Timer.h"
@@ -35,7 +45,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int LEADERBOARD_ROWS = 5;
-constexpr int MATCH_TIME = 90;
+constexpr int MATCH_TIME = ArenaManager::MATCH_TIME;
+constexpr float INDICATOR_SCREEN_SHARE = 0.06f;  // of the view's height
+constexpr float BACKGROUND_BEYOND = 6.0f;        // water drawn past the walls
 constexpr float PLAYER_NORMAL_SPEED = 5.0f;
 constexpr float PLAYER_BOOST_SPEED = 8.5f;
 
@@ -118,17 +130,37 @@ engine::Image* UiImage(const std::string& name, GameObject* parent, Vec2 anchor,
     return img;
 }
 
-void BuildMap(GameObject* root, const json& map, CameraFollow* follow) {
+void ReadArena(const json& map, CameraFollow* follow) {
     const json arena = map.value("arena", json::object());
     follow->_borderHorizon = ReadNum(arena, "halfWidth", 40);
     follow->_borderVertical = ReadNum(arena, "halfHeight", 24);
+}
 
+// The map's picture is a tile, repeated over the arena and a little beyond its walls.
+GameObject* BuildBackground(GameObject* root, const json& map, const CameraFollow* follow) {
     auto& eng = engine::Engine::Current();
     GameObject* bg = eng.CreateGameObject("Background", root);
-    auto* bgSr = bg->AddComponent<engine::SpriteRenderer>(map.value("background", std::string()));
-    bgSr->SetSize({2 * follow->_borderHorizon + 12, 2 * follow->_borderVertical + 12});
-    bgSr->SetSortingLayer(engine::SortingLayer::BACKGROUND);
+    const std::string sprite = map.value("background", std::string());
+    const float tile = std::max(1.0f, ReadNum(map, "backgroundTile", 10.24f));
+    const float halfW = follow->_borderHorizon + BACKGROUND_BEYOND, halfH = follow->_borderVertical + BACKGROUND_BEYOND;
+    const int cols = static_cast<int>(std::ceil(2 * halfW / tile)), rows = static_cast<int>(std::ceil(2 * halfH / tile));
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            GameObject* t = eng.CreateGameObject("Tile", bg);
+            t->GetTransform().SetPosition({-halfW + tile * (static_cast<float>(i) + 0.5f),
+                                           -halfH + tile * (static_cast<float>(j) + 0.5f), 0});
+            auto* sr = t->AddComponent<engine::SpriteRenderer>(sprite);
+            // A hair larger than the step, so no seam opens between tiles.
+            sr->SetSize({tile + 0.02f, tile + 0.02f});
+            sr->SetSortingLayer(engine::SortingLayer::BACKGROUND);
+        }
+    }
+    return bg;
+}
 
+// The walls close the arena for good; the scenery inside (terrain and decor) belongs to a match.
+void BuildMap(GameObject* root, GameObject* elements, const json& map) {
+    auto& eng = engine::Engine::Current();
     for (const json& b : map.value("borders", json::array())) {
         if (!b.is_object()) continue;
         GameObject* o = eng.CreateGameObject("Border_" + b.value("name", std::string("?")), root);
@@ -140,7 +172,7 @@ void BuildMap(GameObject* root, const json& map, CameraFollow* follow) {
     for (const json& t : map.value("terrain", json::array())) {
         if (!t.is_object()) continue;
         GameObject* o =
-            eng.CreateGameObject("Terrain_" + t.value("piece", t.value("sprite", std::string("?"))), root);
+            eng.CreateGameObject("Terrain_" + t.value("piece", t.value("sprite", std::string("?"))), elements);
         const Vec2 p = ReadVec(t.value("position", json()), {0, 0});
         o->GetTransform().SetPosition({p.x, p.y, 0});
         o->SetTag(t.value("tag", std::string(Layers::TAG_TERRAIN)));
@@ -157,9 +189,10 @@ void BuildMap(GameObject* root, const json& map, CameraFollow* follow) {
     }
     for (const json& d : map.value("decor", json::array())) {
         if (!d.is_object()) continue;
-        GameObject* o = eng.CreateGameObject("Decor", root);
+        GameObject* o = eng.CreateGameObject("Decor", elements);
         const Vec2 p = ReadVec(d.value("position", json()), {0, 0});
         o->GetTransform().SetPosition({p.x, p.y, 0});
+        o->GetTransform().SetLocalRotation(ReadNum(d, "rotation", 0));
         const float s = ReadNum(d, "scale", 1);
         o->GetTransform().SetLocalScale({s, s, 1});
         auto* sr = o->AddComponent<engine::SpriteRenderer>(d.value("sprite", std::string()));
@@ -167,24 +200,96 @@ void BuildMap(GameObject* root, const json& map, CameraFollow* follow) {
     }
 }
 
+// The destination points: spawns, roaming, energy and buffs all use them, in file order.
+std::vector<engine::Ref<GameObject>> BuildTargetLocations(GameObject* root, const json& map) {
+    std::vector<engine::Ref<GameObject>> out;
+    GameObject* node = engine::Engine::Current().CreateGameObject("TargetLocations", root);
+    const json points = map.value("targetLocations", json::array());
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!(points[i].is_array() && points[i].size() == 2 && points[i][0].is_number() && points[i][1].is_number())) {
+            engine::Log::Warning("Velquor => Map target location " + std::to_string(i) +
+                                 " is not a pair of numbers; skipped");
+            continue;
+        }
+        const Vec2 p = ReadVec(points[i], {0, 0});
+        GameObject* o = engine::Engine::Current().CreateGameObject("Target_" + std::to_string(i), node);
+        o->GetTransform().SetPosition({p.x, p.y, 0});
+        out.emplace_back(o);
+    }
+    if (out.empty()) engine::Log::Warning("Velquor => The map has no target locations; bots will not spawn");
+    return out;
+}
+
+GameObject* SensorChild(GameObject* root, const char* name, int layer, float radius) {
+    GameObject* o = engine::Engine::Current().CreateGameObject(name, root);
+    o->SetLayer(layer);
+    auto* circle = o->AddComponent<engine::CircleCollider2D>(radius);
+    circle->SetIsTrigger(true);
+    return o;
+}
+
 }  // namespace
 
+GameObject* BuildBotTemplate(GameObject* parent, bool isBoss) {
+    auto& eng = engine::Engine::Current();
+    GameObject* root = eng.CreateGameObject(isBoss ? "Boss" : "Bot", parent);
+    auto* body = root->AddComponent<engine::Rigidbody2D>();
+    auto* sensor = root->AddComponent<SensorController>();
+    auto* controller = root->AddComponent<EnemyController>();
+    auto* player = root->AddComponent<Player>();
+    player->_isBoss = isBoss;
+    controller->_rigidbody = body;
+    controller->_sensor = sensor;
+    controller->_player = player;
+    sensor->_controller = controller;
+    sensor->_player = player;
+
+    // Stands in until the steering loads the real model; the first leaderboard refresh lands on it.
+    GameObject* placeholder = eng.CreateGameObject("Model", root);
+    controller->_model = placeholder->AddComponent<PlayerModel>();
+
+    Templates::BuildNameTag(root, isBoss);
+
+    GameObject* target = SensorChild(root, "TargetSensor", SensorLayers::TARGET, TARGET_SENSOR_RADIUS);
+    auto* targetSensor = target->AddComponent<TargetSensor>();
+    targetSensor->_sensorController = sensor;
+    sensor->_targetSensor = targetSensor;
+
+    GameObject* danger = SensorChild(root, "DangerSensor", SensorLayers::DANGER, DANGER_SENSOR_RADIUS);
+    auto* dangerSensor = danger->AddComponent<DangerSensor>();
+    dangerSensor->_sensorController = sensor;
+    sensor->_dangerSensor = dangerSensor;
+
+    GameObject* probe = SensorChild(root, "TerrainDetection", SensorLayers::TERRAIN, TERRAIN_PROBE_RADIUS);
+    probe->AddComponent<TerrainDetection>()->_mainController = controller;
+    return root;
+}
+
 ArenaSceneObjects BuildArenaScene(engine::Engine& eng) {
+    return BuildArenaScene(eng, ArenaSceneOptions{});
+}
+
+ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& options) {
     ArenaSceneObjects out;
     if (!eng.ActiveScene()) eng.SetActiveScene(eng.CreateScene("Arena"));
     Layers::Setup(eng.Physics());
+    SensorLayers::Setup(eng.Physics());
     GameManager::SetCurrentGameMode(Config::GAME_MODE::ARENA);
     Catalogues* cat = Catalogues::Instance();
     if (!cat->IsLoaded()) cat->LoadAll();
     EventManager::Instance();
 
     const auto maps = engine::Resources::Current().LoadAll("Models/Maps", {".json"});
-    json map = json::object();
-    if (maps.empty()) {
-        engine::Log::Warning("Velquor => No map layouts under Models/Maps; an empty arena is used");
-    } else if (auto d = Templates::ReadDescriptor(maps[0].resourcePath)) {
-        map = *d;
+    std::vector<json> layouts;
+    for (const auto& e : maps) {
+        auto d = Templates::ReadDescriptor(e.resourcePath);
+        layouts.push_back(d ? *d : json::object());
     }
+    if (layouts.empty()) {
+        engine::Log::Warning("Velquor => No map layouts under Models/Maps; an empty arena is used");
+        layouts.push_back(json::object());
+    }
+    const json& map = layouts[0];
 
     // ---- world ----
     GameObject* world = eng.CreateGameObject("Arena");
@@ -194,26 +299,65 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng) {
     engine::Camera::SetMain(cam);
     auto* follow = camObj->AddComponent<CameraFollow>();
     follow->_camera = cam;
-    BuildMap(world, map, follow);
-    follow->InitCamera();
+    ReadArena(map, follow);
 
     ArenaManager* arena = ArenaManager::Instance();
     arena->_camera = follow;
+    arena->_listBg.clear();
+    GameObject* backgrounds = eng.CreateGameObject("Backgrounds", world);
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        GameObject* bg = BuildBackground(backgrounds, layouts[i], follow);
+        bg->SetActive(i == 0);
+        arena->_listBg.emplace_back(bg);
+    }
+    GameObject* elements = eng.CreateGameObject("MapElements", world);
+    BuildMap(world, elements, map);
+    arena->_mapElement = elements;
+    arena->_targetLocations = BuildTargetLocations(world, map);
+    follow->InitCamera();
+
+    GameObject* players = eng.CreateGameObject("Players", world);
+    arena->_parentPlayer = players;
+    // Templates never run themselves: they sit under an inactive node and matches copy them.
+    GameObject* templates = eng.CreateGameObject("BotTemplates", world);
+    templates->SetActive(false);
+    arena->_listEnemy = {engine::Ref<GameObject>(BuildBotTemplate(templates, false)),
+                         engine::Ref<GameObject>(BuildBotTemplate(templates, true))};
+    // The arrows keep a fixed share of the screen whatever the camera: the arena's own copy of the
+    // indicator, its picture sized to the view (the spawn announcement scales it up by 2 on top).
+    if (cat->_indicator) {
+        GameObject* indicator = engine::Instantiate(*cat->_indicator, templates);
+        if (auto* sr = indicator->GetComponent<engine::SpriteRenderer>()) {
+            const float side = INDICATOR_SCREEN_SHARE * 2 * cam->OrthographicSize() / ArenaManager::INDICATOR_SCALE;
+            sr->SetSize({side, side});
+        }
+        arena->_prefIndicator = indicator;
+    }
+
     auto* effects = eng.CreateGameObject("Effects", world)->AddComponent<EffectManager>();
     effects->_bloodParticle = cat->_bloodParticle;
 
-    GameObject* fish = Templates::BuildPlayerFish(world, PLAYER_NORMAL_SPEED, PLAYER_BOOST_SPEED);
+    GameObject* fish = Templates::BuildPlayerFish(players, PLAYER_NORMAL_SPEED, PLAYER_BOOST_SPEED);
     Player* player = fish->GetComponent<Player>();
     PlayerController* pc = fish->GetComponent<PlayerController>();
     player->_camera = follow;
     follow->_target = fish;
     arena->_player = player;
+    arena->_playerController = pc;
 
     // ---- HUD ----
     GameObject* canvas = engine::CreateCanvas("HUD", 0);
     const auto C = engine::TextAnchor::MiddleCenter;
+    // Plain groups fill the canvas: the match HUD first, the controls after (they take the pointer).
+    GameObject* gameUI = eng.CreateGameObject("GameUI", canvas);
+    GameObject* arenaUI = eng.CreateGameObject("ArenaUI", gameUI);
+    GameObject* challengeUI = eng.CreateGameObject("ChallengeUI", gameUI);
+    challengeUI->SetActive(false);
+    arena->_gameUI = gameUI;
+    arena->_gameModeUI = {engine::Ref<GameObject>(arenaUI), engine::Ref<GameObject>(challengeUI)};
+
     // The clock and the kill counter sit on their plates, the number beside the plate's icon.
-    GameObject* timerPlate = UiImage("TimerPlate", canvas, {0.5f, 1}, {0.5f, 1}, {0, -20}, {300, 110},
+    GameObject* timerPlate = UiImage("TimerPlate", gameUI, {0.5f, 1}, {0.5f, 1}, {0, -20}, {300, 110},
                                      Art({"Sprites/UI/hud_timer"}), {0, 0, 0, 0.4f})
                                  ->GetGameObject();
     auto* timer = UiText("Timer", timerPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {34, 0}, {200, 90}, 60, C)
@@ -222,14 +366,14 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng) {
     timer->_lbTime = timer->GetGameObject()->GetComponent<engine::Text>();
     arena->_timer = timer;
 
-    GameObject* killPlate = UiImage("KillPlate", canvas, {0, 1}, {0, 1}, {30, -20}, {250, 100},
+    GameObject* killPlate = UiImage("KillPlate", gameUI, {0, 1}, {0, 1}, {30, -20}, {250, 100},
                                     Art({"Sprites/UI/hud_kills"}), {0, 0, 0, 0.4f})
                                 ->GetGameObject();
     arena->_lbKill = UiText("Kills", killPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 0}, {150, 90}, 60, C, "0");
 
     std::vector<engine::Ref<TextLeaderBoard>> rows;
     GameObject* board =
-        UiNode("LeaderBoard", canvas, {1, 1}, {1, 1}, {-30, -24}, {420, 58.0f * LEADERBOARD_ROWS});
+        UiNode("LeaderBoard", arenaUI, {1, 1}, {1, 1}, {-30, -24}, {420, 58.0f * LEADERBOARD_ROWS});
     for (int i = 0; i < LEADERBOARD_ROWS; ++i) {
         GameObject* row =
             UiImage("Row" + std::to_string(i), board, {0, 1}, {0, 1}, {0, -58.0f * static_cast<float>(i)},
@@ -242,9 +386,12 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng) {
                               engine::TextAnchor::MiddleRight, "0");
         rows.emplace_back(lb);
     }
+    arena->_listTextLeaderBoard = rows;
 
     // Stick on the left half, boost on the right.
-    GameObject* stickObj = engine::Engine::Current().CreateGameObject("Joystick", canvas);
+    GameObject* controls = eng.CreateGameObject("Controls", canvas);
+    arena->_controllerUI = controls;
+    GameObject* stickObj = eng.CreateGameObject("Joystick", controls);
     auto* stick = stickObj->AddComponent<GameJoystick>();
     engine::Image* base = UiImage("Base", stickObj, {0, 0}, {0.5f, 0.5f}, {300, 260}, {280, 280},
                                   Art({"Sprites/UI/joystick_base"}), {1, 1, 1, 0.9f});
@@ -260,17 +407,17 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng) {
     stick->SetBase(base->GetGameObject()->GetComponent<engine::RectTransform>());
     stick->SetHandle(handle->GetGameObject()->GetComponent<engine::RectTransform>());
 
-    GameObject* boostObj = UiNode("BoostButton", canvas, {1, 0}, {0.5f, 0.5f}, {-230, 230}, {230, 230});
+    GameObject* boostObj = UiNode("BoostButton", controls, {1, 0}, {0.5f, 0.5f}, {-230, 230}, {230, 230});
     auto* boostImg = boostObj->AddComponent<engine::Image>();
     boostImg->SetSprite(Art({"Sprites/UI/boost_button"}));
     if (boostImg->Sprite().empty()) boostImg->SetColor({1.0f, 0.75f, 0.2f, 0.85f});
     auto* boost = boostObj->AddComponent<ButtonHoldable>();
     boost->Bind([pc] { pc->StartBoost(); }, [pc] { pc->EndBoost(); });
 
-    UiImage("BoostBarBack", canvas, {1, 0}, {0.5f, 0.5f}, {-230, 390}, {260, 30},
+    UiImage("BoostBarBack", controls, {1, 0}, {0.5f, 0.5f}, {-230, 390}, {260, 30},
             Art({"Sprites/UI/boost_bar_back", "Sprites/UI/progress_back"}), {0.1f, 0.1f, 0.15f, 0.7f});
     engine::Image* bar =
-        UiImage("BoostBar", canvas, {1, 0}, {0.5f, 0.5f}, {-230, 390}, {252, 22},
+        UiImage("BoostBar", controls, {1, 0}, {0.5f, 0.5f}, {-230, 390}, {252, 22},
                 Art({"Sprites/UI/boost_bar_fill", "Sprites/UI/progress_fill"}), {1.0f, 0.85f, 0.25f, 1});
     bar->SetType(engine::Image::Type::Filled);
     bar->SetFillMethod(engine::Image::FillMethod::Horizontal);
@@ -279,19 +426,27 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng) {
     pc->_arrowJoystic = arrowPivot;
     pc->_boostBar = bar;
 
-    auto* hud = canvas->AddComponent<SandboxHud>();
-    hud->_player = player;
-    hud->_timer = timer;
-    hud->_rows = rows;
-
-    // ---- start ----
-    player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
-    pc->InitControl(false, false);
-    timer->StartTimer(MATCH_TIME);
-    arena->UpdateKillText();
+    if (options.autoplay) fish->AddComponent<Autopilot>();
 
     out._player = player;
     out._camera = camObj;
     out._canvas = canvas;
+    out._arena = arena;
+
+    if (options.match) {
+        arena->InitDefaultState();
+        if (options.loop) eng.CreateGameObject("MatchLoop")->AddComponent<ArenaLoop>();
+        return out;
+    }
+
+    // ---- sandbox ----
+    auto* hud = canvas->AddComponent<SandboxHud>();
+    hud->_player = player;
+    hud->_timer = timer;
+    hud->_rows = rows;
+    player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
+    pc->InitControl(false, false);
+    timer->StartTimer(MATCH_TIME);
+    arena->UpdateKillText();
     return out;
 }

@@ -1,15 +1,60 @@
 #pragma once
-// A bot's senses. For now the switch the fish's kill cool-down drives; the search arrives with the
-// bots' perception.
+// A bot's senses: the hub that ties its prey sensor and its danger sensor to the bot, and holds the
+// one switch that says which of the two listens. While the bot's kill cool-down runs only the danger
+// sensor reacts (a bot that just chased or fled is cautious); once it is over only the prey sensor
+// reacts (a rested bot is aggressive). The fish entity writes the switch every frame.
 #include "engine/core/engine.h"
+
+class EnemyController;
+class Player;
+class TargetSensor;
+class DangerSensor;
+namespace engine {
+class PhysicsWorld;
+}
+
+// Physics layers of the sensors: each trigger hears only what it looks for, so a sensor sweeping
+// past the scenery or past other sensors costs nothing.
+namespace SensorLayers {
+
+constexpr int TARGET = 10;   // hears fish bodies (Model)
+constexpr int DANGER = 11;   // hears blades (Weapon) and whatever else is set to meet it (the monster)
+constexpr int TERRAIN = 12;  // hears the scenery (Default)
+
+constexpr const char* TARGET_NAME = "TargetSensor";
+constexpr const char* DANGER_NAME = "DangerSensor";
+constexpr const char* TERRAIN_NAME = "TerrainDetection";
+
+// Names the three layers and makes each meet only its own kind of collider. Run after
+// Layers::Setup.
+void Setup(engine::PhysicsWorld& world);
+
+}  // namespace SensorLayers
 
 class SensorController : public engine::Component {
 public:
-    bool _isEnable = true;
-    int _lookCount = 0;  // searches run on demand
+    engine::Ref<EnemyController> _controller;
+    engine::Ref<Player> _player;
+    engine::Ref<TargetSensor> _targetSensor;
+    engine::Ref<DangerSensor> _dangerSensor;
+    // true: ready to hunt (prey sensor listening, danger sensor deaf); false: cooling down.
+    bool _isEnable = false;
+    int _lookCount = 0;  // looks around run on demand, for tests and the debug overlay
 
     SensorController() = default;
     SensorController(const SensorController&) = default;
 
-    void LookForTarget() { ++_lookCount; }
+    void Awake() override;
+    void OnCloned(const engine::CloneMap& map) override;
+
+    void UpdateSensorState(bool isEnable) { _isEnable = isEnable; }
+    bool GetSensorState() const { return _isEnable; }
+
+    // The cool-down just ended: the prey sensor looks around once.
+    void LookForTarget();
+
+    // Shared by both sensors: the bot is dead (or has no fish at all).
+    bool IsBotKilled() const;
+    // The prey the bot's steering chases now, or none.
+    Player* CurrentPrey() const;
 };

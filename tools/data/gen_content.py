@@ -22,6 +22,35 @@ import tables  # noqa: E402
 CONTENT = models.CONTENT
 OWNED = ["Data", "Models", "Sounds"]
 
+# How a match reads on screen. A new fish is about 0.8 units long (base scale 0.4), so a camera of
+# half height 3.4 makes it a tenth of the screen's height; the scenery is brought down to go with
+# it. The layouts are made for this camera (the spawn rings just off screen are checked against it),
+# so it is set before any layout is drawn.
+CAMERA_ORTHO_SIZE = 3.4
+DECOR_SCALE = 0.4     # on top of each decoration's own random scale
+TERRAIN_SCALE = 0.65  # rocks and corals, colliders included; they keep their places
+models.CAMERA = dict(models.CAMERA, orthoSize=CAMERA_ORTHO_SIZE)
+
+
+def r3(x):
+    return round(x, 3)
+
+
+def scaled_layout(d):
+    """A map descriptor with its scenery brought to the camera's scale. Pieces only shrink where
+    they stand, so the water kept free around the destination points and the centre only grows."""
+    for piece in d["decor"]:
+        piece["scale"] = r3(piece["scale"] * DECOR_SCALE)
+    for piece in d["terrain"]:
+        piece["scale"] = r3(piece["scale"] * TERRAIN_SCALE)
+        piece["size"] = [r3(v * TERRAIN_SCALE) for v in piece["size"]]
+        c = piece["collider"]
+        if c["shape"] == "circle":
+            c["radius"] = r3(c["radius"] * TERRAIN_SCALE)
+        else:
+            c["size"] = [r3(v * TERRAIN_SCALE) for v in c["size"]]
+    return d
+
 
 def build():
     """{relative path: value} for every file this tool owns."""
@@ -77,11 +106,12 @@ def build():
         put(f"Models/Terrain/{d['name']}.json", d)
     for i, (stem, title, seed) in enumerate(models.MAPS):
         bg = f"Sprites/Maps/{i:02d}_{stem}"
-        put(f"Models/Maps/{i:02d}_{stem}.json", models.map_descriptor(i, stem, title, seed, bg, 14 + 2 * i))
+        put(f"Models/Maps/{i:02d}_{stem}.json",
+            scaled_layout(models.map_descriptor(i, stem, title, seed, bg, 14 + 2 * i)))
     for i, (stem, title, seed) in enumerate(models.CHALLENGE_MAPS):
         bg = f"Sprites/Maps/Challenge/{i:02d}"
         put(f"Models/ChallengeMaps/{i:02d}_{stem}.json",
-            models.map_descriptor(i, stem, title, seed, bg, 12 + 2 * i))
+            scaled_layout(models.map_descriptor(i, stem, title, seed, bg, 12 + 2 * i)))
 
     for name, d in sounds.all_sounds().items():
         put(f"Sounds/{name}.json", d)

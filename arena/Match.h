@@ -1,0 +1,65 @@
+#pragma once
+// One whole arena match from start to end, and its one-line summary; and the loop that stands in
+// for the home and matchmaking screens in a window, starting match after match.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+class ArenaManager;
+
+struct MatchSummary {
+    uint32_t seed = 0;
+    bool finished = false;  // ended by itself (clock or death), not cut short by the frame cap
+    bool won = false;       // the clock ran out with the player's fish alive
+    int kills = 0;
+    int score = 0;
+    int bestRank = 10;      // 0-based best leaderboard place; 10 when never on the board
+    int botsSpawned = 0;
+    std::vector<int32_t> events;  // the arena events started, in order
+    int timeLeft = 0;             // on the clock when the match ended
+    std::string killer;           // who killed the player's fish, when it died
+
+    // "seed 7 | win | kills 4 | score 550 | best rank 2 | bots spawned 15 | events 5: ECLIPSE BOSS ..."
+    // (ranks counted from 1, "-" when the fish never made the board). A match played in a window
+    // cannot be replayed from a seed, so its line leaves the seed out.
+    std::string ToString(bool withSeed = true) const;
+    bool operator==(const MatchSummary&) const = default;
+};
+
+// The match the arena is playing or has just played, as it stands.
+MatchSummary SummariseMatch(const ArenaManager& arena, uint32_t seed);
+
+// On a scene built with BuildArenaScene(match): draws the bots, starts a match, runs frames of 1/60 s
+// until it ends (after maxSeconds of game time it is ended there), lets the end-of-match clean-up
+// finish, returns the arena to its idle look and gives the summary.
+MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds = 240);
+
+// A whole match in a fresh headless engine seeded with seed (null renderer, silent audio), the
+// player's fish on autopilot unless told otherwise. The content root and the profile store must be
+// installed. The same seed and profile give the same summary.
+MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay = true);
+
+// Starts a match shortly after the scene opens; after each end it waits, puts the arena back to its
+// idle look and starts the next one. Each match's summary goes to the log.
+class ArenaLoop : public engine::Component {
+public:
+    static constexpr float START_DELAY = 1.0f;   // real seconds: the matchmaking screen's wait
+    static constexpr float RESULT_DELAY = 3.0f;  // the end of a match stays on screen this long
+    static constexpr float IDLE_DELAY = 1.5f;    // then the idle arena, before the next match
+
+    int _matchesStarted = 0;
+    std::vector<MatchSummary> _summaries;
+
+    ArenaLoop() = default;
+    ArenaLoop(const ArenaLoop&) = default;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Routine Begin(float delay);
+    engine::Routine AfterMatch();
+    bool _watching = false;
+};

@@ -1,0 +1,171 @@
+// A running arena match, headless on the null renderer: the cost of one frame with twelve bots, of
+// the physics step alone over the same bodies (and the frame's cost in physics steps), and of a
+// whole 90 s match from the first seat to the last sweep.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "arena/ArenaManager.h"
+#include "arena/ArenaScene.h"
+#include "arena/Match.h"
+#include "arena/Player.h"
+#include "arena/Timer.h"
+#include "core/PlayerInfoManager.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/app.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/event_system.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr int BOTS = 12;
+
+using Clock = std::chrono::steady_clock;
+
+void InstallServices() {
+    engine::Log::SetQuiet(true);
+    engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
+    engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
+}
+
+engine::AppOptions Headless() {
+    engine::AppOptions ao;
+    ao.headless = true;
+    ao.pace = false;
+    return ao;
+}
+
+// The arena scene with a match under way: twelve bots seated, the player's fish shielded for good,
+// so the match never ends by a death; the clock is wound back before it can end it. On autopilot
+// the player's fish hunts (bots then die and wait 4 s for their replacement); without it, it
+// cruises and the arena stays full.
+struct RunningMatch {
+    engine::Engine engine;
+    engine::App app;
+    std::unique_ptr<engine::EventSystem> events;
+    std::unique_ptr<engine::AudioSystem> audio;
+    ArenaSceneObjects scene;
+
+    RunningMatch(uint32_t seed, bool autoplay) : engine((InstallServices(), seed)), app(engine, Headless()) {
+        app.Init();
+        events = std::make_unique<engine::EventSystem>(engine, app.GetRenderer());
+        audio = std::make_unique<engine::AudioSystem>(engine, engine::AudioBackendKind::Silent);
+        ArenaSceneOptions options;
+        options.match = true;
+        options.autoplay = autoplay;
+        scene = BuildArenaScene(engine, options);
+        PlayerInfoManager* roster = PlayerInfoManager::Instance();
+        roster->GetBotInfoQueue();
+        roster->_currentBotBehaviour.popLimit = BOTS;
+        scene._arena->InitArena();
+        scene._player->_maxShieldTime = 1e9f;
+        scene._player->SetPlayerState(Config::PLAYER_STATE::PROTECTED);
+        engine.RunSeconds(8.0);  // every seat taken, the first kills and replacements under way
+    }
+    ~RunningMatch() {
+        audio.reset();
+        events.reset();
+    }
+
+    void KeepClockRunning() {
+        Timer* timer = scene._arena->_timer.Get();
+        if (timer->_timeLeft < 20) timer->StartTimer(ArenaManager::MATCH_TIME);
+    }
+    int Bots() const {
+        int n = 0;
+        for (const auto& b : scene._arena->_listBotPlayer)
+            if (b) ++n;
+        return n;
+    }
+};
+
+void BM_MatchFrame(benchmark::State& state) {
+    RunningMatch match(3, false);
+    int64_t frames = 0, samples = 0, bots = 0;
+    const int64_t steps = match.engine.FixedStepsRun();
+    for (auto _ : state) {
+        match.engine.Tick(FRAME);
+        ++frames;
+        if ((frames & 63) == 0) bots += match.Bots(), ++samples;
+        if ((frames & 255) == 0) match.KeepClockRunning();
+    }
+    state.counters["bots"] = samples ? static_cast<double>(bots) / static_cast<double>(samples) : match.Bots();
+    state.counters["steps_per_frame"] =
+        static_cast<double>(match.engine.FixedStepsRun() - steps) / static_cast<double>(std::max<int64_t>(1, frames));
+    state.counters["colliders"] = static_cast<double>(match.engine.Physics().ColliderCount());
+}
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
+// The physics step alone, timed by itself in the middle of the running match: the same bodies,
+// shapes, triggers and layers, one step at a time between ordinary frames. The step is a tiny one
+// so it barely moves the match along; a step's cost hardly depends on its length.
+void BM_PhysicsStepSameBodies(benchmark::State& state) {
+    RunningMatch match(3, false);
+    engine::PhysicsWorld& world = match.engine.Physics();
+    double frameSeconds = 0, stepSeconds = 0;
+    int64_t frames = 0, samples = 0, bots = 0;
+    const int64_t steps = match.engine.FixedStepsRun();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        match.engine.Tick(FRAME);
+        const auto t1 = Clock::now();
+        world.Step(1e-4f);
+        const auto t2 = Clock::now();
+        const double step = std::chrono::duration<double>(t2 - t1).count();
+        frameSeconds += std::chrono::duration<double>(t1 - t0).count();
+        stepSeconds += step;
+        state.SetIterationTime(step);
+        ++frames;
+        if ((frames & 63) == 0) bots += match.Bots(), ++samples;
+        if ((frames & 255) == 0) match.KeepClockRunning();
+    }
+    const double stepsPerFrame =
+        static_cast<double>(match.engine.FixedStepsRun() - steps) / static_cast<double>(std::max<int64_t>(1, frames));
+    state.counters["bots"] = samples ? static_cast<double>(bots) / static_cast<double>(samples) : match.Bots();
+    state.counters["frame_us"] = 1e6 * frameSeconds / static_cast<double>(std::max<int64_t>(1, frames));
+    state.counters["step_us"] = 1e6 * stepSeconds / static_cast<double>(std::max<int64_t>(1, frames));
+    // What a frame costs in physics steps, and how much of it the frame's own steps account for.
+    state.counters["frame_per_step"] = stepSeconds > 0 ? frameSeconds / stepSeconds : 0;
+    state.counters["physics_share"] = frameSeconds > 0 ? stepsPerFrame * stepSeconds / frameSeconds : 0;
+}
+BENCHMARK(BM_PhysicsStepSameBodies)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A whole match headless, as --headless --autoplay plays it: a fresh engine and scene, the bots
+// seated and replaced for 90 s of game time (the player's fish shielded so it lasts), the sweep.
+void BM_WholeMatchHeadless(benchmark::State& state) {
+    uint32_t seed = 1;
+    double gameSeconds = 0, wallSeconds = 0;
+    int bots = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        RunningMatch match(seed++, true);
+        ArenaManager* arena = match.scene._arena;
+        while (arena->_isPlaying) match.engine.Tick(FRAME);
+        match.engine.RunFrames(30);
+        wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        gameSeconds += 90.0;
+        bots += arena->_botsSpawned;
+    }
+    state.counters["times_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["bots_spawned"] = benchmark::Counter(bots, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeMatchHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same, as the command line runs it: the player's fish on its own (it may die early).
+void BM_HeadlessAutoplayMatch(benchmark::State& state) {
+    InstallServices();
+    uint32_t seed = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(RunHeadlessMatch(seed++));
+}
+BENCHMARK(BM_HeadlessAutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
