@@ -1,0 +1,79 @@
+#include "arena/Energy.h"
+
+#include "arena/Player.h"
+#include "arena/PlayerController.h"
+#include "arena/PlayerModel.h"
+#include "core/EventManager.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
+
+using engine::Log;
+
+void Energy::OnCloned(const engine::CloneMap& map) {
+    map.Remap(_picture);
+    _subscribed = false;
+    _isTaken = false;
+}
+
+void Energy::Start() {
+    engine::SpriteRenderer* picture = _picture.Get();
+    if (!picture || _pulseCycle <= 0 || _pulseScale == 0) return;
+    const engine::Vec2 size = picture->Size();
+    engine::Ref<engine::SpriteRenderer> ref(picture);
+    engine::Tweens::To<engine::Vec2>([ref, size] { return ref ? ref->Size() : size; },
+                                     [ref](engine::Vec2 v) {
+                                         if (ref) ref->SetSize(v);
+                                     },
+                                     size * (1 + _pulseScale), _pulseCycle * 0.5f)
+        .SetTarget(GetGameObject())
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void Energy::OnDestroy() {
+    Unsubscribe();
+}
+
+void Energy::Unsubscribe() {
+    if (_subscribed && EventManager::Exists()) EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Energy::CleanUp);
+    _subscribed = false;
+}
+
+void Energy::setInfoEnergy() {
+    if (!_subscribed) {
+        EventManager::Instance()->onSessionEnd.Subscribe(this, &Energy::CleanUp);
+        _subscribed = true;
+    }
+    const float x = engine::Random::Range(-SCATTER, SCATTER);
+    const float y = engine::Random::Range(-SCATTER, SCATTER);
+    GetTransform().SetLocalPosition({x, y, 0});
+}
+
+void Energy::OnTriggerEnter2D(engine::Collider2D* other) {
+    // Two fish reaching it in the same step: the first takes it, so the stock stays as it was.
+    if (_isTaken || !other) return;
+    PlayerModel* model = other->GetGameObject()->GetComponentInParent<PlayerModel>();
+    if (!model) {
+        Log::Info("Velquor => Energy trigger crash. Obj name: " + other->GetGameObject()->Name());
+        return;
+    }
+    Player* fish = model->_player.Get();
+    if (!fish) {
+        Log::Info("Velquor => Energy trigger crash. Model -> player is null === Collision with" +
+                  other->GetGameObject()->Name());
+        return;
+    }
+    if (fish->IsKilled() || fish->_isBoss) return;
+    if (fish->_isPlayer && fish->_pController) fish->_pController->RecoverBoostValue(RECOVER_MULTIPLY);
+    _isTaken = true;
+    EventManager::Instance()->EmitGameEvent(Config::EVENT_TYPE::UPDATE_ENERGY_GAIN);
+    CleanUp();
+}
+
+void Energy::CleanUp() {
+    Unsubscribe();
+    engine::Tweens::Kill(GetGameObject());
+    engine::Destroy(GetGameObject());
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The templates of the arena's food, buffs, followers and hazards, built from the descriptors under
+// content/Models (Food, Buffs, FishSmalls, Hazards), the physics layers they live on, and the
+// off-screen arrow rule the hazards share. Like the fish factories, every builder takes a parsed
+// descriptor (anything but an object counts as empty), logs fields of the wrong kind and builds a
+// working template whatever it was given.
+#include <nlohmann/json_fwd.hpp>
+#include <string_view>
+
+#include "engine/core/engine.h"
+
+class ArenaManager;
+class Catalogues;
+class CameraFollow;
+namespace engine {
+class Collider2D;
+class PhysicsWorld;
+}  // namespace engine
+
+// Who meets whom among the pick-ups and hazards. Every one of these is a trigger, so only our own
+// overlap pass ever sees them.
+namespace HazardLayers {
+
+constexpr int ITEM = 13;     // energy and buffs: taken by fish bodies only
+constexpr int SUSHI = 14;    // sushi: eaten by fish bodies, pulled by magnets
+constexpr int MAGNET = 15;   // a magnet's pull area: hears sushi only
+constexpr int MONSTER = 16;  // the monster: kills fish bodies, and the bots' danger sensors hear it
+constexpr int MINE = 17;     // sea mines: blown by fish bodies and blades (never by the walls they fall through)
+
+constexpr const char* ITEM_NAME = "Item";
+constexpr const char* SUSHI_NAME = "Sushi";
+constexpr const char* MAGNET_NAME = "Magnet";
+constexpr const char* MONSTER_NAME = "Monster";
+constexpr const char* MINE_NAME = "Mine";
+
+// Names the layers and sets their rows of the matrix. Run after Layers::Setup and
+// SensorLayers::Setup (the latter silences the sensor layers, and the monster must reach one).
+void Setup(engine::PhysicsWorld& world);
+
+}  // namespace HazardLayers
+
+namespace HazardTemplates {
+
+engine::GameObject* BuildEnergy(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildSushi(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildFishSlices(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildFishSmall(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+// Shield, speed or magnet by the descriptor's buffType.
+engine::GameObject* BuildBuff(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildMonster(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildBomb(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildExplosion(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+// Scene objects (not templates): the monster's warning line and the eclipse mask, both hidden.
+engine::GameObject* BuildWarningLine(const nlohmann::json& monster, engine::GameObject* parent);
+engine::GameObject* BuildEclipseMask(const nlohmann::json& d, engine::GameObject* camera);
+
+// Adds a ShieldGain to a fish template from its descriptor's "shieldGain" (nothing without one).
+void AddShieldGain(engine::GameObject* model, const nlohmann::json& d, std::string_view source);
+// Followers from Models/FishSmalls into the catalogue, and the shield skill onto the skins whose
+// descriptors carry one. Both leave what is already there alone.
+void LoadFishSmalls(Catalogues& catalogues);
+void AddShieldGains(Catalogues& catalogues);
+
+// Everything the arena's food, buffs and events need, in one call at the end of the scene build:
+// the layers, ArenaFood / ArenaBuffs / ArenaEvents on the orchestrator's object (added when
+// missing), their templates under an inactive node below templateParent, the warning line under
+// world, the eclipse mask on the arena camera (also handed to the orchestrator, which hides them at
+// match start and end), the follower catalogue and the shield skills.
+void InstallArenaParts(ArenaManager& arena, engine::GameObject* templateParent, engine::GameObject* world);
+
+// The off-screen arrow of a hazard: shown only while the collider's nearest point to the camera
+// centre is out of view, clamped to the view's edge; turned by that edge as for fish when turn is
+// set. Returns whether the hazard is in view (true when there is no camera, which hides the arrow).
+bool PlaceIndicator(engine::GameObject* indicator, const engine::Collider2D* collider, const CameraFollow* camera,
+                    bool turn);
+
+}  // namespace HazardTemplates
