@@ -273,12 +273,13 @@ TEST_F(FoodTest, AFishLyingOnTheSpotEatsTheSushiTheMomentTheDropEnds) {
     ModelOf(bot)->GetTransform().SetLocalScale({12, 12, 1});
     _food->ShowSushi({30, 30}, 1);
     Tick();
-    Sushi* sushi = AllSushi().at(0);
+    engine::Ref<Sushi> sushi(AllSushi().at(0));
     _engine->RunSeconds(Sushi::DROP_TIME - 0.05);
+    ASSERT_TRUE(sushi);
     EXPECT_FALSE(sushi->IsEaten());
     EXPECT_EQ(bot->_playerInfo->level, 0);
     _engine->RunSeconds(0.1);
-    EXPECT_TRUE(sushi->IsEaten());
+    EXPECT_TRUE(!sushi || sushi->IsEaten()) << "eaten, and gone by the end of its frame";
     EXPECT_EQ(bot->_playerInfo->level, 1);
 }
 
