@@ -24,7 +24,8 @@ GameObject* ArenaBuffs::SpawnBuff() {
         return nullptr;
     }
     ArenaManager* arena = Arena();
-    GameObject* tpl = _listBuff[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_listBuff.size())))].Get();
+    GameObject* tpl =
+        _listBuff[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_listBuff.size())))].Get();
     if (!tpl) {
         Log::Info("Velquor => SpawnBuff crash. a buff template is null");
         return nullptr;
@@ -34,7 +35,8 @@ GameObject* ArenaBuffs::SpawnBuff() {
         Log::Info("Velquor => SpawnBuff crash. there are no target locations");
         return nullptr;
     }
-    GameObject* at = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))].Get();
+    GameObject* at =
+        points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))].Get();
     GameObject* obj = engine::Instantiate(*tpl, arena->_parentPlayer.Get());
     if (at) obj->GetTransform().SetPosition(at->GetTransform().Position());
     obj->GetTransform().SetLocalScale({0, 0, 0});

@@ -91,10 +91,18 @@ void ArenaEvents::HandleGameEvent() {
     static const char* const NAMES[] = {"BOSS", "MONSTER", "BOMB", "ECLIPSE"};
     if (e >= 0 && e < 4) Log::Info(std::string("===> Arena event ") + NAMES[e]);
     switch (e) {
-        case Config::ARENA_EVENT::BOSS: StartCoroutine(ShowBossSequence()); break;
-        case Config::ARENA_EVENT::MONSTER: ShowMonsterSequence(); break;
-        case Config::ARENA_EVENT::BOMB: StartCoroutine(ShowBombSequence()); break;
-        case Config::ARENA_EVENT::ECLIPSE: StartCoroutine(ShowEclipseSequence()); break;
+        case Config::ARENA_EVENT::BOSS:
+            StartCoroutine(ShowBossSequence());
+            break;
+        case Config::ARENA_EVENT::MONSTER:
+            ShowMonsterSequence();
+            break;
+        case Config::ARENA_EVENT::BOMB:
+            StartCoroutine(ShowBombSequence());
+            break;
+        case Config::ARENA_EVENT::ECLIPSE:
+            StartCoroutine(ShowEclipseSequence());
+            break;
         default:
             Log::Warning("Velquor => HandleGameEvent: " + std::to_string(e) + " is no arena event");
             return;
@@ -184,7 +192,8 @@ void ArenaEvents::SpawnBoss() {
         Log::Info("Velquor => SpawnBoss crash. there are no target locations");
         return;
     }
-    GameObject* at = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    GameObject* at =
+        candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
     GameObject* obj = arena->GetNewEnemy(1, at->GetTransform().Position().xy());
     if (!obj) return;
     Player* boss = obj->GetComponent<Player>();
@@ -257,7 +266,9 @@ void ArenaEvents::ShowWarningLine(float y) {
     engine::Tweens::Kill(line);
     if (auto* sr = line->GetComponent<engine::SpriteRenderer>()) {
         sr->SetAlpha(1);
-        engine::Tweens::DOFade(*sr, 0.25f, WARNING_BLINK).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+        engine::Tweens::DOFade(*sr, 0.25f, WARNING_BLINK)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo);
     }
 }
 

@@ -16,9 +16,9 @@ class SpriteRenderer;
 
 class ArenaEvents : public engine::Component {
 public:
-    static constexpr float EVENT_DELAY = 3.0f;     // seconds of game time from the banner to the event
+    static constexpr float EVENT_DELAY = 3.0f;  // seconds of game time from the banner to the event
     static constexpr float ECLIPSE_FADE = 2.0f;
-    static constexpr float ECLIPSE_HOLD = 10.0f;   // from the start of the fade in to the fade out
+    static constexpr float ECLIPSE_HOLD = 10.0f;  // from the start of the fade in to the fade out
     static constexpr int BOMB_COUNT = 8;
     static constexpr float BOMB_SCALE = 0.75f;
     static constexpr float WARNING_BLINK = 0.25f;  // seconds per half blink of the warning line

@@ -98,7 +98,8 @@ void ArenaFood::SpawnChildrenFish(PlayerModel* papa) {
         Log::Info("Velquor => SpawnChildrenFish crash. the follower catalogue is empty");
         return;
     }
-    GameObject* tpl = kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))].Get();
+    GameObject* tpl =
+        kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))].Get();
     if (!tpl) {
         Log::Info("Velquor => SpawnChildrenFish crash. a follower template is null");
         return;

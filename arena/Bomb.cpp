@@ -59,7 +59,8 @@ void Bomb::OnDisable() {
 }
 
 void Bomb::Unsubscribe() {
-    if (_subscribed && EventManager::Exists()) EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Bomb::CleanUp);
+    if (_subscribed && EventManager::Exists())
+        EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Bomb::CleanUp);
     _subscribed = false;
 }
 

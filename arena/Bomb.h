@@ -16,11 +16,11 @@ class SpriteRenderer;
 
 class Bomb : public engine::Component {
 public:
-    static constexpr float DROP_Y = 30.0f;      // where the mines start, above the arena
-    static constexpr float DROP_SPEED = 5.0f;   // world units per second
+    static constexpr float DROP_Y = 30.0f;     // where the mines start, above the arena
+    static constexpr float DROP_SPEED = 5.0f;  // world units per second
     static constexpr float BOB_DEPTH = 3.0f;
-    static constexpr float BOB_TIME = 10.0f;    // seconds each way
-    static constexpr float FUSE = 10.0f;        // seconds of game time
+    static constexpr float BOB_TIME = 10.0f;  // seconds each way
+    static constexpr float FUSE = 10.0f;      // seconds of game time
     static constexpr const char* NAME = "Sea Mine";
 
     std::vector<float> _xRange{-33, -23.571f, -14.143f, -4.714f, 4.714f, 14.143f, 23.571f, 33};

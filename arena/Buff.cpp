@@ -43,7 +43,9 @@ void Buff::OnShow() {
     engine::Transform& t = GetTransform();
     engine::Tweens::Kill(GetGameObject());
     t.SetLocalScale({0, 0, 0});
-    engine::Tweens::DOScale(t, 1.0f, POP_TIME).SetEase(engine::Ease::OutBack).OnComplete([this] { _isReady = true; });
+    engine::Tweens::DOScale(t, 1.0f, POP_TIME).SetEase(engine::Ease::OutBack).OnComplete([this] {
+        _isReady = true;
+    });
 }
 
 void Buff::OnConsume() {
@@ -60,12 +62,14 @@ void Buff::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!_isReady || !other) return;
     PlayerModel* model = other->GetGameObject()->GetComponentInParent<PlayerModel>();
     if (!model) {
-        Log::Info(std::string("Velquor => ") + KindName() + " trigger crash. Obj name: " + other->GetGameObject()->Name());
+        Log::Info(std::string("Velquor => ") + KindName() +
+                  " trigger crash. Obj name: " + other->GetGameObject()->Name());
         return;
     }
     Player* fish = model->_player.Get();
     if (!fish) {
-        Log::Info(std::string("Velquor => ") + KindName() + " trigger crash. Model -> player is null === Collision with" +
+        Log::Info(std::string("Velquor => ") + KindName() +
+                  " trigger crash. Model -> player is null === Collision with" +
                   other->GetGameObject()->Name());
         return;
     }
@@ -89,7 +93,8 @@ void Buff::AttachTo(engine::GameObject* parent) {
 void Buff::DisableAsPickUp() {
     engine::Tweens::Kill(GetGameObject());
     if (_collider) _collider->SetEnabled(false);
-    engine::GameObject* first = _icon ? _icon.Get()
-                                      : (GetGameObject()->Children().empty() ? nullptr : GetGameObject()->Children().front());
+    engine::GameObject* first =
+        _icon ? _icon.Get()
+              : (GetGameObject()->Children().empty() ? nullptr : GetGameObject()->Children().front());
     if (first) first->SetActive(false);
 }

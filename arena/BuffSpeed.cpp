@@ -46,6 +46,7 @@ void BuffSpeed::CleanUp() {
     // Taken away before its time (the player's fish was killed, or the match ended): the step that
     // brings the carrier back to its own pace never ran. The player's controller resets itself at
     // the revive; a bot would keep 1.5 for good, so it is set back to 1 here.
-    if (_attached && !_isConsume && _fish && !_fish->_isPlayer && !_fish->IsKilled()) _fish->ChangeSpeedBuff(1.0f);
+    if (_attached && !_isConsume && _fish && !_fish->_isPlayer && !_fish->IsKilled())
+        _fish->ChangeSpeedBuff(1.0f);
     Buff::CleanUp();
 }

@@ -1,10 +1,13 @@
 #include "arena/Energy.h"
 
+#include <cmath>
+
 #include "arena/Player.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerModel.h"
 #include "core/EventManager.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
@@ -18,18 +21,20 @@ void Energy::OnCloned(const engine::CloneMap& map) {
 }
 
 void Energy::Start() {
+    if (engine::SpriteRenderer* picture = _picture.Get()) _baseSize = picture->Size();
+    // Out of step with its neighbours, so the stock does not throb as one.
+    const engine::Vec3 p = GetTransform().Position();
+    _phase = std::fmod(std::fabs(p.x * 1.7f + p.y * 2.3f), 1.0f);
+}
+
+// A sine on the game clock rather than a tween per pick-up: there are some hundred and fifty of them.
+void Energy::LateUpdate() {
     engine::SpriteRenderer* picture = _picture.Get();
     if (!picture || _pulseCycle <= 0 || _pulseScale == 0) return;
-    const engine::Vec2 size = picture->Size();
-    engine::Ref<engine::SpriteRenderer> ref(picture);
-    engine::Tweens::To<engine::Vec2>([ref, size] { return ref ? ref->Size() : size; },
-                                     [ref](engine::Vec2 v) {
-                                         if (ref) ref->SetSize(v);
-                                     },
-                                     size * (1 + _pulseScale), _pulseCycle * 0.5f)
-        .SetTarget(GetGameObject())
-        .SetEase(engine::Ease::InOutSine)
-        .SetLoops(-1, engine::LoopType::Yoyo);
+    const double t = engine::Time::GameTime() / _pulseCycle + _phase;
+    const float k =
+        1 + _pulseScale * 0.5f * (1 - std::cos(static_cast<float>(t - std::floor(t)) * 2 * engine::PI));
+    picture->SetSize(_baseSize * k);
 }
 
 void Energy::OnDestroy() {
@@ -37,7 +42,8 @@ void Energy::OnDestroy() {
 }
 
 void Energy::Unsubscribe() {
-    if (_subscribed && EventManager::Exists()) EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Energy::CleanUp);
+    if (_subscribed && EventManager::Exists())
+        EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Energy::CleanUp);
     _subscribed = false;
 }
 

@@ -64,7 +64,8 @@ void Explosion::Blast() {
         }
         switch (fish->_playerState) {
             case Config::PLAYER_STATE::ACTIVE:
-                EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL, fish, _player.Get());
+                EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL, fish,
+                                                          _player.Get());
                 break;
             case Config::PLAYER_STATE::PROTECTED:
                 // The shield goes; its timer runs on and sets ACTIVE again when it ends.

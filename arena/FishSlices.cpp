@@ -36,7 +36,8 @@ void FishSlices::Unsubscribe() {
 engine::Routine FishSlices::ShowBone() {
     co_await engine::WaitForSeconds(SHOW_DELAY);
     if (!_bone || !_boneFade) {
-        engine::Log::Info("Velquor => FishSlices crash. a bone sprite is missing: " + GetGameObject()->Name());
+        engine::Log::Info("Velquor => FishSlices crash. a bone sprite is missing: " +
+                          GetGameObject()->Name());
         CleanUp();
         co_return;
     }

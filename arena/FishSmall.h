@@ -17,7 +17,7 @@ public:
     static constexpr float DAMPLING_MAX = 0.5f;
 
     engine::Ref<PlayerModel> _papa;
-    engine::Vec3 _tailPosition{};      // the slot in the papa's local space (the papa faces +y)
+    engine::Vec3 _tailPosition{};                // the slot in the papa's local space (the papa faces +y)
     engine::Ref<engine::GameObject> _animation;  // the picture, mirrored like a fish model
     float _smoothVeclocity = 0;
     float _rotateDampling = 0.4f;

@@ -43,11 +43,15 @@ using nlohmann::json;
 namespace HazardLayers {
 
 void Setup(engine::PhysicsWorld& world) {
-    const std::pair<int, const char*> layers[] = {
-        {ITEM, ITEM_NAME}, {SUSHI, SUSHI_NAME}, {MAGNET, MAGNET_NAME}, {MONSTER, MONSTER_NAME}, {MINE, MINE_NAME}};
+    const std::pair<int, const char*> layers[] = {{ITEM, ITEM_NAME},
+                                                  {SUSHI, SUSHI_NAME},
+                                                  {MAGNET, MAGNET_NAME},
+                                                  {MONSTER, MONSTER_NAME},
+                                                  {MINE, MINE_NAME}};
     for (auto [layer, name] : layers) {
         world.SetLayerName(layer, name);
-        for (int other = 0; other < engine::PhysicsWorld::LAYER_COUNT; ++other) world.SetLayerCollision(layer, other, false);
+        for (int other = 0; other < engine::PhysicsWorld::LAYER_COUNT; ++other)
+            world.SetLayerCollision(layer, other, false);
     }
     world.SetLayerCollision(ITEM, Layers::MODEL, true);
     world.SetLayerCollision(SUSHI, Layers::MODEL, true);
@@ -115,7 +119,8 @@ public:
         if (v->is_array())
             for (const json& x : *v)
                 if (x.is_number() && std::isfinite(x.get<double>())) out.push_back(x.get<float>());
-        if (!v->is_array() || out.size() != v->size() || out.empty()) return Wrong(key, "a list of numbers"), def;
+        if (!v->is_array() || out.size() != v->size() || out.empty())
+            return Wrong(key, "a list of numbers"), def;
         return out;
     }
     std::vector<std::string> Strings(const char* key) const {
@@ -162,8 +167,8 @@ GameObject* Make(const std::string& name, GameObject* parent, Vec2 pos = {}, flo
     return o;
 }
 
-engine::SpriteRenderer* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 size,
-                                int order, float rotation = 0) {
+engine::SpriteRenderer* Picture(const std::string& name, GameObject* parent, const std::string& sprite,
+                                Vec2 size, int order, float rotation = 0) {
     GameObject* o = Make(name, parent, {}, rotation);
     auto* sr = o->AddComponent<engine::SpriteRenderer>(sprite);
     if (size.x > 0 && size.y > 0) sr->SetSize(size);
@@ -230,7 +235,8 @@ GameObject* BuildFishSlices(const json& d, GameObject* parent, std::string_view 
     // About a young fish's length: the art is drawn at twice that.
     const Vec2 size = r.Vec("size", {1.0f, 0.5f});
     slices->_bone = Picture("Bone", root, r.Str("bone", "Sprites/Food/bone"), size, ORDER_FLOOR);
-    slices->_boneFade = Picture("BoneFade", root, r.Str("boneFade", "Sprites/Food/bone_fade"), size, ORDER_FLOOR);
+    slices->_boneFade =
+        Picture("BoneFade", root, r.Str("boneFade", "Sprites/Food/bone_fade"), size, ORDER_FLOOR);
     slices->_bone->GetGameObject()->SetActive(false);
     slices->_boneFade->GetGameObject()->SetActive(false);
     return root;
@@ -266,8 +272,10 @@ GameObject* BuildBuff(const json& d, GameObject* parent, std::string_view source
     col->SetRadius(col->Radius() * BUFF_LOOK_SCALE);
     // The icon is the first child: it goes when the buff is attached.
     const float look = BUFF_LOOK_SCALE;
-    engine::SpriteRenderer* icon = Picture("Icon", root, r.Str("icon"), {0.96f * look, 0.96f * look}, ORDER_FLOOR + 1);
-    engine::SpriteRenderer* bubble = Picture("Bubble", root, r.Str("bubble"), {1.6f * look, 1.6f * look}, ORDER_FLOOR);
+    engine::SpriteRenderer* icon =
+        Picture("Icon", root, r.Str("icon"), {0.96f * look, 0.96f * look}, ORDER_FLOOR + 1);
+    engine::SpriteRenderer* bubble =
+        Picture("Bubble", root, r.Str("bubble"), {1.6f * look, 1.6f * look}, ORDER_FLOOR);
     Buff* buff = nullptr;
     if (type == Config::BUFF_TYPE::SPEED) {
         auto* speed = root->AddComponent<BuffSpeed>();
@@ -285,7 +293,8 @@ GameObject* BuildBuff(const json& d, GameObject* parent, std::string_view source
         const float radius = std::max(0.1f, r.Num("magnetRadius", 4.5f));
         area->AddComponent<engine::CircleCollider2D>(radius)->SetIsTrigger(true);
         area->AddComponent<VacumArea>();
-        engine::SpriteRenderer* rings = Picture("Effect", area, r.Str("effect"), {radius * 2, radius * 2}, ORDER_FLOOR - 1);
+        engine::SpriteRenderer* rings =
+            Picture("Effect", area, r.Str("effect"), {radius * 2, radius * 2}, ORDER_FLOOR - 1);
         rings->SetAlpha(0.35f);  // it reaches past the edges of the view: a hint, not a wall
         area->SetActive(false);
         magnet->_vacumArea = area;
@@ -317,7 +326,8 @@ GameObject* BuildMonster(const json& d, GameObject* parent, std::string_view sou
     box->SetOffset(c.Vec("offset", {0, 0}));
     box->SetIsTrigger(true);
     monster->_collider = box;
-    Picture("Sprite", root, r.Str("sprite", "Sprites/Hazards/monster"), r.Vec("size", {10, 4.4f}), ORDER_MONSTER);
+    Picture("Sprite", root, r.Str("sprite", "Sprites/Hazards/monster"), r.Vec("size", {10, 4.4f}),
+            ORDER_MONSTER);
     return root;
 }
 
@@ -394,7 +404,8 @@ void AddShieldGain(GameObject* model, const json& d, std::string_view source) {
 
 void LoadFishSmalls(Catalogues& cat) {
     if (!cat._fishSmalls.empty()) return;
-    for (const engine::ResourceEntry& e : engine::Resources::Current().LoadAll("Models/FishSmalls", {".json"})) {
+    for (const engine::ResourceEntry& e :
+         engine::Resources::Current().LoadAll("Models/FishSmalls", {".json"})) {
         std::optional<json> d = Templates::ReadDescriptor(e.resourcePath);
         cat._fishSmalls.emplace_back(BuildFishSmall(d ? *d : json::object(), cat.Holder(), e.resourcePath));
     }
@@ -443,7 +454,8 @@ void InstallArenaParts(ArenaManager& arena, GameObject* templateParent, GameObje
     const json monster = Descriptor("Models/Hazards/monster");
     events->_prefMonster = BuildMonster(monster, holder, "Models/Hazards/monster");
     events->_prefBomb = BuildBomb(Descriptor("Models/Hazards/mine"), holder, "Models/Hazards/mine");
-    events->_prefExplosion = BuildExplosion(Descriptor("Models/Hazards/explosion"), holder, "Models/Hazards/explosion");
+    events->_prefExplosion =
+        BuildExplosion(Descriptor("Models/Hazards/explosion"), holder, "Models/Hazards/explosion");
 
     GameObject* line = BuildWarningLine(monster, world);
     events->_warningLine = line;
@@ -462,7 +474,8 @@ void InstallArenaParts(ArenaManager& arena, GameObject* templateParent, GameObje
               std::to_string(buffs->_listBuff.size()) + " buffs");
 }
 
-bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, const CameraFollow* camera, bool turn) {
+bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, const CameraFollow* camera,
+                    bool turn) {
     if (!indicator) return true;
     if (!collider) {
         Log::Info("No Collider");

@@ -25,7 +25,7 @@ constexpr int ITEM = 13;     // energy and buffs: taken by fish bodies only
 constexpr int SUSHI = 14;    // sushi: eaten by fish bodies, pulled by magnets
 constexpr int MAGNET = 15;   // a magnet's pull area: hears sushi only
 constexpr int MONSTER = 16;  // the monster: kills fish bodies, and the bots' danger sensors hear it
-constexpr int MINE = 17;     // sea mines: blown by fish bodies and blades (never by the walls they fall through)
+constexpr int MINE = 17;  // sea mines: blown by fish bodies and blades (never by the walls they fall through)
 
 constexpr const char* ITEM_NAME = "Item";
 constexpr const char* SUSHI_NAME = "Sushi";
@@ -43,13 +43,17 @@ namespace HazardTemplates {
 
 engine::GameObject* BuildEnergy(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
 engine::GameObject* BuildSushi(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
-engine::GameObject* BuildFishSlices(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
-engine::GameObject* BuildFishSmall(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildFishSlices(const nlohmann::json& d, engine::GameObject* parent,
+                                    std::string_view source);
+engine::GameObject* BuildFishSmall(const nlohmann::json& d, engine::GameObject* parent,
+                                   std::string_view source);
 // Shield, speed or magnet by the descriptor's buffType.
 engine::GameObject* BuildBuff(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
-engine::GameObject* BuildMonster(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildMonster(const nlohmann::json& d, engine::GameObject* parent,
+                                 std::string_view source);
 engine::GameObject* BuildBomb(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
-engine::GameObject* BuildExplosion(const nlohmann::json& d, engine::GameObject* parent, std::string_view source);
+engine::GameObject* BuildExplosion(const nlohmann::json& d, engine::GameObject* parent,
+                                   std::string_view source);
 // Scene objects (not templates): the monster's warning line and the eclipse mask, both hidden.
 engine::GameObject* BuildWarningLine(const nlohmann::json& monster, engine::GameObject* parent);
 engine::GameObject* BuildEclipseMask(const nlohmann::json& d, engine::GameObject* camera);
@@ -71,7 +75,7 @@ void InstallArenaParts(ArenaManager& arena, engine::GameObject* templateParent, 
 // The off-screen arrow of a hazard: shown only while the collider's nearest point to the camera
 // centre is out of view, clamped to the view's edge; turned by that edge as for fish when turn is
 // set. Returns whether the hazard is in view (true when there is no camera, which hides the arrow).
-bool PlaceIndicator(engine::GameObject* indicator, const engine::Collider2D* collider, const CameraFollow* camera,
-                    bool turn);
+bool PlaceIndicator(engine::GameObject* indicator, const engine::Collider2D* collider,
+                    const CameraFollow* camera, bool turn);
 
 }  // namespace HazardTemplates

@@ -57,12 +57,15 @@ void Monster::OnDisable() {
 }
 
 void Monster::Unsubscribe() {
-    if (_subscribed && EventManager::Exists()) EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Monster::CleanUp);
+    if (_subscribed && EventManager::Exists())
+        EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Monster::CleanUp);
     _subscribed = false;
 }
 
 void Monster::StartMonster() {
-    _sX = _startX.empty() ? 0.0f : _startX[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_startX.size())))];
+    _sX = _startX.empty()
+              ? 0.0f
+              : _startX[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_startX.size())))];
     const ArenaManager* arena = ArenaManager::Exists() ? ArenaManager::Instance() : nullptr;
     const Player* me = arena ? arena->_player.Get() : nullptr;
     _sY = me ? me->GetTransform().Position().y : 0.0f;

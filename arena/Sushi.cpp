@@ -59,7 +59,8 @@ void Sushi::Update() {
 }
 
 void Sushi::Unsubscribe() {
-    if (_subscribed && EventManager::Exists()) EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Sushi::CleanUp);
+    if (_subscribed && EventManager::Exists())
+        EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Sushi::CleanUp);
     _subscribed = false;
 }
 

@@ -11,9 +11,9 @@ class CircleCollider2D;
 
 class Sushi : public engine::Component {
 public:
-    static constexpr float DROP_SPREAD = 1.5f;     // x and y of the scatter, each way
-    static constexpr float DROP_TIME = 0.5f;       // seconds of game time
-    static constexpr float MAGNET_SPEED = 20.0f;   // world units per second towards a magnet
+    static constexpr float DROP_SPREAD = 1.5f;       // x and y of the scatter, each way
+    static constexpr float DROP_TIME = 0.5f;         // seconds of game time
+    static constexpr float MAGNET_SPEED = 20.0f;     // world units per second towards a magnet
     static constexpr float RECOVER_MULTIPLY = 3.0f;  // units of the player's energy gain
 
     bool _isEnable = false;

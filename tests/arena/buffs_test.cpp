@@ -34,7 +34,8 @@ protected:
         ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
         _arena = scene._arena;
         _me = scene._player;
-        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(), _arena->_parentPlayer->Parent());
+        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(),
+                                           _arena->_parentPlayer->Parent());
         _buffs = _arena->GetComponent<ArenaBuffs>();
         _food = _arena->GetComponent<ArenaFood>();
         _me->GetGameObject()->SetActive(true);
@@ -51,7 +52,8 @@ protected:
 
     // A buff of the given kind lying at a spot away from everyone, already popped up unless asked.
     Buff* Lay(int kind, Vec2 at = {-30, -15}, bool ready = true) {
-        GameObject* obj = engine::Instantiate(*_buffs->_listBuff.at(static_cast<size_t>(kind)), _arena->_parentPlayer.Get());
+        GameObject* obj = engine::Instantiate(*_buffs->_listBuff.at(static_cast<size_t>(kind)),
+                                              _arena->_parentPlayer.Get());
         obj->GetTransform().SetPosition({at.x, at.y, 0});
         Buff* buff = obj->GetComponent<Buff>();
         buff->OnShow();
@@ -286,7 +288,8 @@ TEST_F(BuffTest, ContactsWithWhatIsNoFishAreLoggedByKind) {
     auto* col = rock->AddComponent<engine::CircleCollider2D>(1.0f);
     GameObject* loose = engine::Instantiate(*Catalogues::Instance()->_playerModels[0], nullptr);
     engine::Collider2D* lonely = loose->GetComponent<PlayerModel>()->_collider.Get();
-    const std::pair<int, const char*> kinds[] = {{B::SHIELD, "BuffShield"}, {B::SPEED, "BuffSpeed"}, {B::MAGNET, "BuffVacum"}};
+    const std::pair<int, const char*> kinds[] = {
+        {B::SHIELD, "BuffShield"}, {B::SPEED, "BuffSpeed"}, {B::MAGNET, "BuffVacum"}};
     for (auto [kind, name] : kinds) {
         SCOPED_TRACE(name);
         Buff* buff = Lay(kind);

@@ -43,7 +43,8 @@ protected:
         ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
         _arena = scene._arena;
         _me = scene._player;
-        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(), _arena->_parentPlayer->Parent());
+        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(),
+                                           _arena->_parentPlayer->Parent());
         _events = _arena->GetComponent<ArenaEvents>();
         _me->GetGameObject()->SetActive(true);
         _me->SetPlayerInfo(Info("Me"), false);
@@ -90,7 +91,9 @@ protected:
         TextEvent* ev = UIManager::Instance()->_textEvent.Get();
         return ev && ev->_imgCombo ? ev->_imgCombo->Sprite() : std::string();
     }
-    std::string BannerPicture(int id) const { return UIManager::Instance()->_textEvent->_listTextCombo.at(static_cast<size_t>(id)); }
+    std::string BannerPicture(int id) const {
+        return UIManager::Instance()->_textEvent->_listTextCombo.at(static_cast<size_t>(id));
+    }
     template <class T>
     size_t Live() const {
         return _engine->FindObjectsOfType<T>().size();
@@ -186,7 +189,8 @@ TEST_F(EventsTest, ANinetySecondClockRunsFiveEventsAndTheEndSweepsTheirHazards) 
     EXPECT_EQ(Live<Monster>(), 0u);
     EXPECT_EQ(Live<Explosion>(), 0u);
     EXPECT_TRUE(Bosses().empty());
-    EXPECT_EQ(EventManager::Instance()->onSessionEnd.Count(), sessionEnd) << "nothing of the match stays subscribed";
+    EXPECT_EQ(EventManager::Instance()->onSessionEnd.Count(), sessionEnd)
+        << "nothing of the match stays subscribed";
     EXPECT_EQ(EventManager::Instance()->onPlayerKill.Count(), kills);
 }
 
@@ -222,8 +226,8 @@ TEST_F(EventsTest, TheBossNamePoolIsFilledOnceInOrder) {
     _events->FillBossNamePool();
     _events->FillBossNamePool();
     EXPECT_EQ(std::vector<std::string>(_arena->_bossNamePool.begin(), _arena->_bossNamePool.end()),
-              (std::vector<std::string>{"Boss Annabelle", "Boss Kisame", "Boss Sebastian", "Boss Egelbert", "Boss Ivan",
-                                        "Boss Ishan"}));
+              (std::vector<std::string>{"Boss Annabelle", "Boss Kisame", "Boss Sebastian", "Boss Egelbert",
+                                        "Boss Ivan", "Boss Ishan"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -397,7 +401,8 @@ TEST_F(EventsTest, AMineTouchedBlowsUpAtOnceAndABlastLogsWhatIsNoFish) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(Live<Explosion>(), 1u);
     // The blast found the toucher.
-    EXPECT_TRUE(std::any_of(_rec.kills.begin(), _rec.kills.end(), [&](const auto& k) { return k.first == bot; }));
+    EXPECT_TRUE(
+        std::any_of(_rec.kills.begin(), _rec.kills.end(), [&](const auto& k) { return k.first == bot; }));
     // Something on the fish layer that is no fish's body.
     GameObject* odd = _engine->CreateGameObject("OddThing");
     odd->SetLayer(Layers::MODEL);

@@ -31,7 +31,8 @@ protected:
         ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
         _arena = scene._arena;
         _me = scene._player;
-        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(), _arena->_parentPlayer->Parent());
+        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(),
+                                           _arena->_parentPlayer->Parent());
         _food = _arena->GetComponent<ArenaFood>();
         // The player's fish in the water at the centre, held still, camera over it.
         _me->GetGameObject()->SetActive(true);
@@ -129,8 +130,11 @@ TEST_F(FoodTest, WhoTakesEnergyAndWhatItGives) {
         bool taken;
         bool boost;  // the player's bar refills
     };
-    const Row rows[] = {{"player", true, true},      {"bot", true, false},     {"shielded bot", true, false},
-                        {"boss", false, false},      {"dead bot", false, false}};
+    const Row rows[] = {{"player", true, true},
+                        {"bot", true, false},
+                        {"shielded bot", true, false},
+                        {"boss", false, false},
+                        {"dead bot", false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.who);
         std::vector<GameObject*> points = Points(1);
@@ -147,7 +151,8 @@ TEST_F(FoodTest, WhoTakesEnergyAndWhatItGives) {
         EventManager::Instance()->onUpdateEnergy.Unsubscribe(&listener, &EnergyListener::On);
         EXPECT_EQ(listener.taken, row.taken ? 1 : 0);
         EXPECT_EQ(energy->GetGameObject()->IsDestroyPending(), row.taken);
-        EXPECT_FLOAT_EQ(_me->_pController->_boostValue, row.boost ? 0.7f : 0.5f) << "+2 x the 0.1 energy gain";
+        EXPECT_FLOAT_EQ(_me->_pController->_boostValue, row.boost ? 0.7f : 0.5f)
+            << "+2 x the 0.1 energy gain";
         // The one taken still counts as a child of its point: one more now, one fewer next frame.
         EXPECT_EQ(points[0]->Children().size(), row.taken ? 2u : 1u);
         Tick();
@@ -232,7 +237,8 @@ TEST_F(FoodTest, ShowSushiDropsTheFirstKindsInOrder) {
         for (int i = 0; i < number; ++i) {
             EXPECT_EQ(dropped[static_cast<size_t>(i)]->GetGameObject()->Name(),
                       _food->_prefShushi[static_cast<size_t>(i)]->Name());
-            EXPECT_EQ(dropped[static_cast<size_t>(i)]->GetGameObject()->Parent(), _arena->_parentPlayer.Get());
+            EXPECT_EQ(dropped[static_cast<size_t>(i)]->GetGameObject()->Parent(),
+                      _arena->_parentPlayer.Get());
             EXPECT_FLOAT_EQ(dropped[static_cast<size_t>(i)]->GetTransform().LocalScale().x, 0.5f);
         }
         EventManager::Instance()->EmitGameEvent(Config::EVENT_TYPE::SESSION_END);
@@ -288,7 +294,8 @@ TEST_F(FoodTest, WhoEatsSushiAndWhatItGives) {
         const char* who;
         bool eaten;
     };
-    const Row rows[] = {{"player", true}, {"bot", true}, {"shielded bot", true}, {"boss", false}, {"dead bot", false}};
+    const Row rows[] = {
+        {"player", true}, {"bot", true}, {"shielded bot", true}, {"boss", false}, {"dead bot", false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.who);
         const std::string who = row.who;
@@ -337,7 +344,8 @@ TEST_F(FoodTest, APulledSushiFliesAtTwentyUnitsASecondAndLandsOnItsTarget) {
     magnet->GetTransform().SetPosition({start.x + 10, start.y, 0});
     sushi->_target = magnet;
     Tick(6);
-    EXPECT_NEAR(sushi->GetTransform().Position().x, start.x + 2.0f, 1e-3f) << "six frames of 1/60 s at 20 u/s";
+    EXPECT_NEAR(sushi->GetTransform().Position().x, start.x + 2.0f, 1e-3f)
+        << "six frames of 1/60 s at 20 u/s";
     EXPECT_NEAR(sushi->GetTransform().Position().y, start.y, 1e-4f);
     _engine->RunSeconds(1.0);
     EXPECT_EQ(sushi->GetTransform().Position().xy(), (Vec2{start.x + 10, start.y})) << "no overshoot";
@@ -496,7 +504,8 @@ TEST_F(FollowerTest, AFollowerJoinsTheKillerOrGoesWithAHazardsKill) {
         for (Player* p : {papa, killer, other}) engine::Destroy(p->GetGameObject());
         Tick();
         EXPECT_TRUE(_engine->FindObjectsOfType<FishSmall>().empty());
-        EXPECT_EQ(EventManager::Instance()->onPlayerKill.Count(), listeners) << "no registration outlives a follower";
+        EXPECT_EQ(EventManager::Instance()->onPlayerKill.Count(), listeners)
+            << "no registration outlives a follower";
     }
 }
 
