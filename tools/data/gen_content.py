@@ -77,8 +77,8 @@ def build():
     for f in range(20):
         for level in range(3):
             put(f"Models/Weapons/{f}/{level}.json", models.weapon_descriptor(f, level))
-    for i, spec in enumerate(models.trail_defs()):
-        stem, d = models.trail_descriptor(i, spec)
+    for i, trail in enumerate(models.trail_defs()):
+        stem, d = models.trail_descriptor(i, trail)
         put(f"Models/Trails/{stem}.json", d)
 
     for i, name in enumerate(models.SUSHI):

@@ -474,8 +474,8 @@ RIBBONS = {
 }
 
 
-def trail_descriptor(index, spec):
-    name, kind, colors, normal, boost = spec
+def trail_descriptor(index, trail):
+    name, kind, colors, normal, boost = trail
     stem = f"{index:02d}_{name}"
     d = {"index": index, "name": name, "thumbnail": f"Sprites/Trails/{stem}", "kind": kind,
          "isParticle": kind == "particles", "colors": colors}
