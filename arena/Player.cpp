@@ -35,6 +35,15 @@ void Player::OnDestroy() {
     Unsubscribe();
 }
 
+// A copy of a template fish steers and labels itself, not the template.
+void Player::OnCloned(const engine::CloneMap& map) {
+    map.Remap(_controller);
+    map.Remap(_pController);
+    map.Remap(_itemPlayerInfo);
+    map.Remap(_collider);
+    _subscribed = false;
+}
+
 void Player::Update() {
     const float dt = engine::Time::DeltaTime();
     UpdateComboTime(dt);

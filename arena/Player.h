@@ -57,6 +57,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnCloned(const engine::CloneMap& map) override;
 
     void SetPlayerInfo(PlayerInfoPtr playerInfo, bool isProtected);
     void SetPlayerState(Config::PLAYER_STATE state);
