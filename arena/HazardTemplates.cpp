@@ -1,5 +1,7 @@
 #include "arena/HazardTemplates.h"
 
+#include "arena/DescriptorReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -82,83 +84,7 @@ constexpr int ORDER_ECLIPSE = 40;  // over everything in the world, name tags an
 // share of it. The magnet's reach is gameplay and keeps its radius.
 constexpr float BUFF_LOOK_SCALE = 0.55f;
 
-// Descriptor fields over defaults; a field of the wrong kind is logged and the default kept.
-class Reader {
-public:
-    Reader(const json& d, std::string_view source) : _d(d.is_object() ? d : Empty()), _source(source) {}
-
-    float Num(const char* key, float def) const {
-        const json* v = Find(key);
-        if (!v) return def;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) return Wrong(key, "a finite number"), def;
-        return v->get<float>();
-    }
-    int Int(const char* key, int def) const {
-        const json* v = Find(key);
-        if (!v) return def;
-        if (!v->is_number_integer()) return Wrong(key, "a whole number"), def;
-        return v->get<int>();
-    }
-    std::string Str(const char* key, std::string def = {}) const {
-        const json* v = Find(key);
-        if (!v) return def;
-        if (!v->is_string()) return Wrong(key, "a text"), def;
-        return v->get<std::string>();
-    }
-    Vec2 Vec(const char* key, Vec2 def) const {
-        const json* v = Find(key);
-        if (!v) return def;
-        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-            return Wrong(key, "a pair of numbers"), def;
-        return {(*v)[0].get<float>(), (*v)[1].get<float>()};
-    }
-    std::vector<float> Nums(const char* key, std::vector<float> def) const {
-        const json* v = Find(key);
-        if (!v) return def;
-        std::vector<float> out;
-        if (v->is_array())
-            for (const json& x : *v)
-                if (x.is_number() && std::isfinite(x.get<double>())) out.push_back(x.get<float>());
-        if (!v->is_array() || out.size() != v->size() || out.empty())
-            return Wrong(key, "a list of numbers"), def;
-        return out;
-    }
-    std::vector<std::string> Strings(const char* key) const {
-        std::vector<std::string> out;
-        const json* v = Find(key);
-        if (!v) return out;
-        if (!v->is_array()) return Wrong(key, "a list of texts"), out;
-        for (const json& s : *v) {
-            if (s.is_string())
-                out.push_back(s.get<std::string>());
-            else
-                Wrong(key, "a list of texts");
-        }
-        return out;
-    }
-    Reader Sub(const char* key) const {
-        const json* v = Find(key);
-        if (v && !v->is_object()) Wrong(key, "an object");
-        return Reader(v && v->is_object() ? *v : Empty(), _source);
-    }
-    bool Has(const char* key) const { return Find(key) != nullptr; }
-
-private:
-    const json* Find(const char* key) const {
-        auto it = _d.find(key);
-        return it == _d.end() || it->is_null() ? nullptr : &*it;
-    }
-    static const json& Empty() {
-        static const json empty = json::object();
-        return empty;
-    }
-    void Wrong(const char* key, const char* kind) const {
-        Log::Warning("Velquor => Descriptor " + std::string(_source) + ": '" + key + "' is not " + kind +
-                     "; the default is kept");
-    }
-    const json& _d;
-    std::string_view _source;
-};
+using DescriptorReading::Reader;
 
 GameObject* Make(const std::string& name, GameObject* parent, Vec2 pos = {}, float rotation = 0) {
     GameObject* o = engine::Engine::Current().CreateGameObject(name, parent);
@@ -346,7 +272,7 @@ GameObject* BuildBomb(const json& d, GameObject* parent, std::string_view source
     bomb->_xRange = r.Nums("xRange", bomb->_xRange);
     bomb->_yRange = std::fabs(r.Num("yRange", bomb->_yRange));
     bomb->_timeColorChange = r.Num("timeColorChange", bomb->_timeColorChange);
-    const std::vector<std::string> colors = r.Strings("colorRange");
+    const std::vector<std::string> colors = r.Strings("colorRange", false);
     if (colors.size() > 0) bomb->_colorRange[0] = ParseColor(colors[0], bomb->_colorRange[0]);
     if (colors.size() > 1) bomb->_colorRange[1] = ParseColor(colors[1], bomb->_colorRange[1]);
     bomb->_name = r.Str("name", Bomb::NAME);
@@ -360,7 +286,7 @@ GameObject* BuildExplosion(const json& d, GameObject* parent, std::string_view s
     carrier->_isExplosion = true;
     auto* blast = root->AddComponent<Explosion>();
     blast->_radius = std::max(0.0f, r.Num("radius", blast->_radius));
-    blast->_frames = r.Strings("frames");
+    blast->_frames = r.Strings("frames", false);
     blast->_frameTime = r.Num("frameTime", blast->_frameTime);
     blast->_lifetime = r.Num("lifetime", blast->_lifetime);
     blast->_name = r.Str("name", Explosion::NAME);
