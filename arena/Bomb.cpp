@@ -7,6 +7,7 @@
 #include "arena/ArenaManager.h"
 #include "arena/CameraFollow.h"
 #include "arena/HazardTemplates.h"
+#include "arena/Indicator.h"
 #include "arena/Player.h"
 #include "core/EventManager.h"
 #include "engine/core/log.h"
@@ -117,7 +118,7 @@ void Bomb::Update() {
 
 void Bomb::UpdateIndicator() {
     if (!_indicator) return;
-    _isVisible = HazardTemplates::PlaceIndicator(_indicator.Get(), _collider.Get(), _camera.Get(), false);
+    _isVisible = PlaceIndicator(_indicator.Get(), _collider.Get(), _camera.Get(), false);
 }
 
 void Bomb::OnTimeOut() {

@@ -72,10 +72,5 @@ void AddShieldGains(Catalogues& catalogues);
 // match start and end), the follower catalogue and the shield skills.
 void InstallArenaParts(ArenaManager& arena, engine::GameObject* templateParent, engine::GameObject* world);
 
-// The off-screen arrow of a hazard: shown only while the collider's nearest point to the camera
-// centre is out of view, clamped to the view's edge; turned by that edge as for fish when turn is
-// set. Returns whether the hazard is in view (true when there is no camera, which hides the arrow).
-bool PlaceIndicator(engine::GameObject* indicator, const engine::Collider2D* collider,
-                    const CameraFollow* camera, bool turn);
 
 }  // namespace HazardTemplates

@@ -5,9 +5,11 @@
 
 #include "engine/core/engine.h"
 
+class CameraFollow;
 namespace engine {
+class Collider2D;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 class Indicator : public engine::Component {
 public:
@@ -20,3 +22,9 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
     void SetInfoIndicator(int type);
 };
+
+// Places an off-screen arrow: shown only while the collider's nearest point to the camera centre is
+// out of view, clamped to the view's edge, and (when turn is set) turned by the edge or corner it
+// sits on. Returns whether the marked object is in view (true without a camera, which hides it).
+bool PlaceIndicator(engine::GameObject* indicator, const engine::Collider2D* collider, const CameraFollow* camera,
+                    bool turn);

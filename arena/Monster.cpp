@@ -7,6 +7,7 @@
 #include "arena/ArenaManager.h"
 #include "arena/CameraFollow.h"
 #include "arena/HazardTemplates.h"
+#include "arena/Indicator.h"
 #include "arena/Layers.h"
 #include "arena/Player.h"
 #include "core/EventManager.h"
@@ -123,7 +124,7 @@ void Monster::ExecutePlayer(Player* player) {
 
 void Monster::UpdateIndicator() {
     if (!_indicator) return;
-    _isVisible = HazardTemplates::PlaceIndicator(_indicator.Get(), _collider.Get(), _camera.Get(), true);
+    _isVisible = PlaceIndicator(_indicator.Get(), _collider.Get(), _camera.Get(), true);
 }
 
 void Monster::CleanUp() {

@@ -5,6 +5,7 @@
 #include "arena/ArenaManager.h"
 #include "arena/CameraFollow.h"
 #include "arena/EnemyController.h"
+#include "arena/Indicator.h"
 #include "arena/ItemPlayerInfo.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerModel.h"
@@ -267,36 +268,5 @@ void Player::UpdateIndicator() {
         Log::Info("No Collider");
         return;
     }
-    if (!_camera) {
-        _isVisible = true;
-        _indicator->SetActive(false);
-        return;
-    }
-    const engine::Vec2 c = _camera->GetTransform().Position().xy();
-    engine::Vec2 p = _collider->ClosestPoint(c);
-    _isVisible = _camera->CheckIsEnterCamera(p, 0);
-    _indicator->SetActive(!_isVisible);
-    const float w = _camera->_camWidth, h = _camera->_camHeight;
-    p.x = std::clamp(p.x, c.x - w, c.x + w);
-    p.y = std::clamp(p.y, c.y - h, c.y + h);
-    engine::Transform& t = _indicator->GetTransform();
-    t.SetPosition({p.x, p.y, 0});
-    const bool right = p.x == c.x + w, left = p.x == c.x - w;
-    const bool top = p.y == c.y + h, bottom = p.y == c.y - h;
-    if (right && top)
-        t.SetRotation(-45);
-    else if (right && bottom)
-        t.SetRotation(-135);
-    else if (left && top)
-        t.SetRotation(45);
-    else if (left && bottom)
-        t.SetRotation(135);
-    else if (right)
-        t.SetRotation(-90);
-    else if (left)
-        t.SetRotation(90);
-    else if (top)
-        t.SetRotation(0);
-    else if (bottom)
-        t.SetRotation(180);
+    _isVisible = PlaceIndicator(_indicator.Get(), _collider.Get(), _camera.Get(), true);
 }
