@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/ArenaBuffs.h"
+#include "arena/ArenaEvents.h"
+#include "arena/ArenaFood.h"
 #include "arena/CameraFollow.h"
 #include "arena/EnemyController.h"
 #include "arena/Indicator.h"
 #include "arena/ItemPlayerInfo.h"
 #include "arena/Player.h"
+#include "arena/PlayerModel.h"
 #include "arena/PlayerController.h"
 #include "arena/TextLeaderBoard.h"
 #include "arena/Timer.h"
@@ -17,24 +21,18 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/graphic.h"
+#include "services/AdsManager.h"
 #include "shell/GameManager.h"
 #include "shell/SFXManager.h"
+#include "shell/Popups/TextCombo.h"
+#include "shell/Popups/TextEvent.h"
+#include "shell/UIManager.h"
 
 using engine::GameObject;
 using engine::Log;
 using engine::Vec2;
 
 namespace {
-
-const char* EventName(int32_t e) {
-    switch (e) {
-        case Config::ARENA_EVENT::BOSS: return "BOSS";
-        case Config::ARENA_EVENT::MONSTER: return "MONSTER";
-        case Config::ARENA_EVENT::BOMB: return "BOMB";
-        case Config::ARENA_EVENT::ECLIPSE: return "ECLIPSE";
-        default: return "NONE";
-    }
-}
 
 void Show(const engine::Ref<GameObject>& obj, bool visible) {
     if (obj) obj->SetActive(visible);
@@ -46,14 +44,25 @@ bool IsPlayerFish(const Player* p) {
 
 }  // namespace
 
-const std::vector<std::string>& ArenaManager::BossNames() {
-    static const std::vector<std::string> names = {"Boss Annabelle", "Boss Kisame", "Boss Sebastian",
-                                                   "Boss Egelbert",  "Boss Ivan",   "Boss Ishan"};
-    return names;
+void ArenaManager::Start() {
+    // A scene built without them still gets working (if empty-handed) events, food and buffs.
+    GameObject* self = GetGameObject();
+    if (!GetComponent<ArenaEvents>()) self->AddComponent<ArenaEvents>();
+    if (!GetComponent<ArenaFood>()) self->AddComponent<ArenaFood>();
+    if (!GetComponent<ArenaBuffs>()) self->AddComponent<ArenaBuffs>();
+    Events()->FillBossNamePool();
 }
 
-void ArenaManager::Start() {
-    for (const std::string& name : BossNames()) _bossNamePool.push_back(name);
+ArenaEvents* ArenaManager::Events() const {
+    return GetComponent<ArenaEvents>();
+}
+
+ArenaFood* ArenaManager::Food() const {
+    return GetComponent<ArenaFood>();
+}
+
+ArenaBuffs* ArenaManager::Buffs() const {
+    return GetComponent<ArenaBuffs>();
 }
 
 void ArenaManager::OnDestroy() {
@@ -124,7 +133,6 @@ void ArenaManager::InitArena() {
     }
 
     _botsSpawned = 0;
-    _eventsRun.clear();
     _playerKiller.reset();
     if (_player)
         _player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
@@ -201,7 +209,8 @@ void ArenaManager::SpawnEnemy() {
         bot->AcquiredTarget(_player.Get(), true);
         controller->_isHunter = true;
     }
-    // Challenge stages also give the bot a school of followers (with the food issue).
+    if (GameManager::CurrentGameMode() == Config::GAME_MODE::CHALLENGE)
+        if (ArenaFood* food = Food()) food->SpawnChildrenFish(controller->_model.Get());
 }
 
 std::vector<GameObject*> ArenaManager::GetSpawnLocation(bool isNearPlayer) const {
@@ -314,7 +323,7 @@ void ArenaManager::PlayerKillListener(Player* player, Player* sender) {
     if (IsPlayerFish(player)) {
         if (_killCam) StopCoroutine(_killCam);
         _killCam = StartCoroutine(ShowPlayerKillCam());
-        // The combo and event banners stop with the dialogs' issue.
+        StopBanners();
         _playerKiller = sender ? sender->_playerInfo : nullptr;
         LogEventPlayerKilled(sender);
         EventManager::Instance()->EmitGameEvent(Config::EVENT_TYPE::USER_KILLED);
@@ -386,12 +395,13 @@ void ArenaManager::MatchEventListener() {
 }
 
 void ArenaManager::UpdateEnergyGainListener() {
-    // The energy bar's refill arrives with the food issue.
+    if (ArenaFood* food = Food()) food->UpdateEnergyGainListener();
 }
 
 void ArenaManager::GameWinListener() {
     LogEvent("Game_win_arena");
     Log::Info("===> Attribution event af_level_achieved MapSelected=" + std::to_string(UserData::_selectedMap()));
+    StopBanners();
     SFXManager* sfx = SFXManager::Instance();
     sfx->PlaySprint(false);
     sfx->PlayMonsterAudio(false);
@@ -429,6 +439,7 @@ void ArenaManager::EndSession() {
     _listBotPlayer.clear();
     EventManager::Instance()->EmitGameEvent(Config::EVENT_TYPE::SESSION_END);
     Unsubscribe();
+    StopBanners();
     SFXManager* sfx = SFXManager::Instance();
     sfx->CheckEventAudio();
     sfx->PlaySprint(false);
@@ -444,7 +455,7 @@ void ArenaManager::InitDefaultState() {
     if (_camera) _camera->GetTransform().SetPosition(IDLE_CAMERA);
     Show(_controllerUI, false);
     if (_timer) _timer->StopTimer();
-    _tempEvent = 0;
+    if (ArenaEvents* events = Events()) events->_tempEvent = 0;
     _isAllowPause = true;
     _isPlaying = false;
 }
@@ -492,59 +503,26 @@ GameObject* ArenaManager::GetEvadeTargetLocation(Vec2 position, Vec2 velocity, f
 // Arena events
 
 void ArenaManager::SetGameEventPool(const std::vector<int32_t>& events) {
-    _gameEventPool = events;
-    _tempEvent = events.empty() ? 0 : events.front();
-    Log::Info("===> Set event pool " + std::to_string(events.size()));
+    if (ArenaEvents* e = Events()) e->SetGameEventPool(events);
 }
 
 void ArenaManager::HandleGameEvent() {
-    if (_gameEventPool.empty()) {
-        Log::Warning("Velquor => HandleGameEvent: the event cycle is empty");
-        return;
-    }
-    const int32_t e = _tempEvent;
-    auto it = std::find(_gameEventPool.begin(), _gameEventPool.end(), e);
-    if (it == _gameEventPool.end() || std::next(it) == _gameEventPool.end())
-        _tempEvent = _gameEventPool.front();
-    else
-        _tempEvent = *std::next(it);
-    _eventsRun.push_back(e);
-    // The sequences themselves (boss, monster, sea mines, eclipse) arrive with their own issue.
-    Log::Info(std::string("===> Arena event ") + EventName(e));
+    if (ArenaEvents* e = Events()) e->HandleGameEvent();
+}
+
+const std::vector<int32_t>& ArenaManager::EventsRun() const {
+    static const std::vector<int32_t> none;
+    const ArenaEvents* e = Events();
+    return e ? e->_eventsRun : none;
 }
 
 PlayerInfoPtr ArenaManager::GetBossInfo() {
-    auto info = std::make_shared<PlayerInfo>();
-    if (_bossNamePool.empty()) {
-        info->name = BossNames().front();
-    } else {
-        info->name = _bossNamePool.front();
-        _bossNamePool.pop_front();
-    }
-    info->level = _player && _player->_playerInfo ? _player->_playerInfo->level : 0;
-    info->score = info->level * Config::POINT_PER_KILL;
-    return info;
+    ArenaEvents* e = Events();
+    return e ? e->GetBossInfo() : nullptr;
 }
 
 void ArenaManager::SpawnBoss() {
-    const std::vector<GameObject*> candidates = GetSpawnLocation(false);
-    if (candidates.empty()) {
-        Log::Info("Velquor => SpawnBoss crash. there are no target locations");
-        return;
-    }
-    GameObject* at = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
-    GameObject* obj = GetNewEnemy(1, at->GetTransform().Position().xy());
-    if (!obj) return;
-    Player* boss = obj->GetComponent<Player>();
-    EnemyController* controller = obj->GetComponent<EnemyController>();
-    if (!boss || !controller) {
-        Log::Info("Velquor => SpawnBoss crash. the boss template has no Player or EnemyController");
-        engine::Destroy(obj);
-        return;
-    }
-    ++_botsSpawned;
-    boss->SetPlayerInfo(GetBossInfo(), false);
-    controller->InitControl();
+    if (ArenaEvents* e = Events()) e->SpawnBoss();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -553,20 +531,60 @@ void ArenaManager::SpawnBoss() {
 engine::Routine ArenaManager::ShowPlayerKillCam() {
     _isAllowPause = false;
     SetEndGameState();
+    if (_camera) _camera->ZoomCamera(true);
     // Straight to KILLED: no state change is announced for the fallen fish.
     if (_player) _player->_playerState = Config::PLAYER_STATE::KILLED;
+    // The physics step shrinks with the clock, so the slow motion stays smooth.
+    float frame = engine::Time::UnscaledDeltaTime();
+    if (!(frame > 0)) frame = DEFAULT_FIXED_DELTATIME;
+    engine::Time::SetFixedDeltaTime(frame * _slowMotionValue);
+    engine::Time::SetTimeScale(_slowMotionValue);
     co_await engine::WaitForSecondsRealtime(KILL_CAM_HOLD);
+
     if (_player) _player->GetGameObject()->SetActive(false);
+    if (_camera) _camera->ZoomCamera(false);
+    // Back to normal speed over half a second of real time.
+    const double rampStart = engine::Time::RealTime();
+    while (true) {
+        const float p = static_cast<float>((engine::Time::RealTime() - rampStart) / KILL_CAM_RAMP);
+        const float ts = engine::Time::TimeScale();
+        engine::Time::SetTimeScale(ts + (1 - ts) * std::clamp(p, 0.0f, 1.0f));
+        if (p > 1) break;
+        co_await engine::NextFrame();
+    }
+    engine::Time::SetTimeScale(1);
+    engine::Time::SetFixedDeltaTime(DEFAULT_FIXED_DELTATIME);
+    co_await engine::WaitForSecondsRealtime(KILL_CAM_AFTER);
+
     _killCam = {};
-    // Without the revive offer yet, a fatal hit ends the match.
-    EndSession();
-    LogEvent("Game_lose_arena");
-    if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)
-        Log::Info("===> Leaderboard score " + std::to_string(_player && _player->_playerInfo ? _player->_playerInfo->score : 0));
+    UIManager* ui = UIManager::Find();
+    if (_isPlayerRevived || !ui) {
+        ReviveComplete(false);
+        co_return;
+    }
+    ui->ShowReviveView();
+    _isAllowPause = true;
 }
 
-void ArenaManager::ShowPlayerDeath(Player* /*player*/, Player* /*killer*/) {
-    // Bones and sushi arrive with the food issue; a dead bot simply goes.
+void ArenaManager::ShowPlayerDeath(Player* player, Player* killer) {
+    if (!player) return;
+    StartCoroutine(DeathSequence(engine::Ref<Player>(player), engine::Ref<Player>(killer)));
+}
+
+engine::Routine ArenaManager::DeathSequence(engine::Ref<Player> player, engine::Ref<Player> killer) {
+    const Vec2 at = player->GetTransform().Position().xy();
+    const PlayerModel* model = player->_controller ? player->_controller->_model.Get()
+                               : player->_pController ? player->_pController->_model.Get()
+                                                      : nullptr;
+    const float scale = model ? model->GetTransform().LocalScale().x : 0.0f;
+    const bool big = player->_isBoss || scale > BIG_FISH_SCALE;
+    const bool byPlayer = killer && killer->_isPlayer;
+    ArenaFood* food = Food();
+    if (food) food->ShowBones(at);
+    co_await engine::WaitForSeconds(SUSHI_DELAY);
+    if (!food) co_return;
+    const bool seen = _camera && _camera->CheckIsEnterCamera(at, 0);
+    if (seen || byPlayer) food->ShowSushi(at, big ? BIG_FISH_SUSHI : FISH_SUSHI);
 }
 
 void ArenaManager::HandlePlayerLife() {
@@ -599,14 +617,38 @@ void ArenaManager::RevivePlayer(bool reviveByAds) {
     if (PlayerController* pc = _player->_pController.Get()) pc->InitControl(true, false);
     // A clock already at 0 has ended the match; restarting it would end it twice.
     if (_timer && _timer->_timeLeft > 0) _timer->StartTimer(_timer->_timeLeft);
-    // The 3-2-1 resume overlay arrives with the pause dialog.
-    Show(_resumeBlock, false);
+    // After an advertisement the game holds still for a 3-2-1.
+    Show(_resumeBlock, reviveByAds);
 }
 
-void ArenaManager::SpawnEnergy(GameObject* /*parent*/) {
-    // Energy pick-ups arrive with the food issue.
+void ArenaManager::ReviveComplete(bool isRevived) {
+    AdsManager::Instance()->ShowBannerAd(true);
+    if (isRevived) {
+        SFXManager::Instance()->CheckEventAudio();
+        RevivePlayer(true);
+        return;
+    }
+    EndSession();
+    LogEvent("Game_lose_arena");
+    if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)
+        Log::Info("===> Leaderboard score " +
+                  std::to_string(_player && _player->_playerInfo ? _player->_playerInfo->score : 0));
+    AdsManager::Instance()->ShowAdsInterstitial([] {
+        if (UIManager* ui = UIManager::Find()) ui->ShowReplayView(true);
+    });
+}
+
+void ArenaManager::SpawnEnergy(GameObject* parent) {
+    if (ArenaFood* food = Food()) food->SpawnEnergy(parent);
 }
 
 void ArenaManager::SpawnBuff() {
-    // Buffs arrive with their own issue.
+    if (ArenaBuffs* buffs = Buffs()) buffs->SpawnBuff();
+}
+
+void ArenaManager::StopBanners() {
+    UIManager* ui = UIManager::Find();
+    if (!ui) return;
+    if (TextCombo* combo = ui->_textCombo.Get()) combo->StopAllAnimation();
+    if (TextEvent* text = ui->_textEvent.Get()) text->StopAllAnimation();
 }

@@ -4,10 +4,9 @@
 // updates, and ends the match on the clock or on the player's death. It also hands bots their
 // destinations.
 //
-// Still to come with their own issues, and stubs here until then: the kill-cam, revive offer and
-// death sequence (the player's death ends the match at once; a dead bot just goes), the arena
-// events (the cycle advances and is logged), energy, food and buffs, dialogs, advertisements,
-// analytics (log lines) and the leaderboard service.
+// The arena events, the food and the buffs live in components of their own on the same object
+// (ArenaEvents, ArenaFood, ArenaBuffs); the orchestrator hands them their cues. Analytics and the
+// leaderboard service are log lines for now.
 #include <deque>
 #include <string>
 #include <vector>
@@ -16,6 +15,9 @@
 #include "core/Singleton.h"
 #include "engine/core/math.h"
 
+class ArenaBuffs;
+class ArenaEvents;
+class ArenaFood;
 class CameraFollow;
 class Player;
 class PlayerController;
@@ -42,6 +44,12 @@ public:
     static constexpr int HUNT_FREE_LEVEL = 12;             // player levels up to this meet fresh bots
     static constexpr float LEVEL_GAP_PER_DRAW = 2.75f;
     static constexpr float KILL_CAM_HOLD = 1.0f;           // real time the fallen fish stays in view
+    static constexpr float KILL_CAM_RAMP = 0.5f;           // real time back to normal speed
+    static constexpr float KILL_CAM_AFTER = 1.0f;          // real time before the revive offer
+    static constexpr float SUSHI_DELAY = 0.1f;             // game time from the bones to the sushi
+    static constexpr float BIG_FISH_SCALE = 0.81f;         // model scale above which a fish drops more
+    static constexpr int BIG_FISH_SUSHI = 5;               // a boss or a big fish
+    static constexpr int FISH_SUSHI = 3;
     static constexpr float INDICATOR_SCALE = 2.0f;
     static constexpr engine::Vec3 IDLE_CAMERA{0, -12.5f, -200};
 
@@ -75,10 +83,6 @@ public:
     bool _isPlayerRevived = false;
     PlayerInfoPtr _playerKiller;
     std::deque<std::string> _bossNamePool;
-    int32_t _tempEvent = 0;
-    std::vector<int32_t> _gameEventPool;
-
-    static const std::vector<std::string>& BossNames();
 
     void Start() override;
     void OnDestroy() override;
@@ -120,36 +124,46 @@ public:
     template <class T>
     std::vector<T>& ShuffleList(std::vector<T>& list);
 
-    // ---- arena events (the sequences come with their own issue) ----
+    // ---- arena events, food and buffs: handed to their components on this object ----
     void SetGameEventPool(const std::vector<int32_t>& events);
     void HandleGameEvent();
     void SpawnBoss();
     PlayerInfoPtr GetBossInfo();
+    // The arena events started this match, in order (for the match summary).
+    const std::vector<int32_t>& EventsRun() const;
 
     // ---- death and revive ----
-    // The kill-cam: for now the fallen fish stays in view a moment, then the match ends.
+    // The kill-cam: slow motion on the fallen fish, back to speed, then the revive offer (or the
+    // loss, when the advertisement revive was used already).
     engine::Routine ShowPlayerKillCam();
+    // Every death: bones where the fish died, then sushi if the player could see it or made the kill.
     void ShowPlayerDeath(Player* player, Player* killer);
     // A blade hit the player's fish while it had a life to spare: the life goes, the fish vanishes
     // and comes back where it was, shielded, 2 s of real time later.
     void HandlePlayerLife();
     // Puts the player's fish back into the match where it is.
     void RevivePlayer(bool reviveByAds);
+    // The revive offer is over: revived by an advertisement, or declined / timed out (the loss).
+    void ReviveComplete(bool isRevived);
 
-    // ---- hooks of later parts (no-ops for now) ----
     void SpawnEnergy(engine::GameObject* parent);
     void SpawnBuff();
 
     // Counters of the current match, for the match summary.
     int _botsSpawned = 0;
-    std::vector<int32_t> _eventsRun;  // the arena events started, in order
 
 private:
+    ArenaEvents* Events() const;
+    ArenaFood* Food() const;
+    ArenaBuffs* Buffs() const;
+    engine::Routine DeathSequence(engine::Ref<Player> player, engine::Ref<Player> killer);
     engine::Routine DelayRevive();
     engine::Routine ReplaceEnemy();
     void Subscribe();
     void Unsubscribe();
     static void LogEvent(const std::string& name);
+    // The combo and arena-event banners stop where they are and hide.
+    static void StopBanners();
 
     engine::RoutineHandle _delayRevive;
     engine::RoutineHandle _killCam;

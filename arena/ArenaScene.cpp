@@ -15,6 +15,7 @@
 #include "arena/DangerSensor.h"
 #include "arena/EffectManager.h"
 #include "arena/EnemyController.h"
+#include "arena/HazardTemplates.h"
 #include "arena/Layers.h"
 #include "arena/Match.h"
 #include "arena/Player.h"
@@ -33,10 +34,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "shell/GameManager.h"
+#include "shell/PopupTemplates.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -77,6 +81,18 @@ public:
     void Restart() {
         engine::Log::Info("===> Sandbox: the clock starts again");
         if (_timer) _timer->StartTimer(MATCH_TIME);
+    }
+};
+
+// Escape or P on a keyboard, Start on a pad: the pause button.
+class PauseKeys : public engine::Component {
+public:
+    void Update() override {
+        if (!engine::Input::HasInstance()) return;
+        const engine::Input& in = engine::Input::Instance();
+        if (in.GetKeyDown(engine::KeyCode::Escape) || in.GetKeyDown(engine::KeyCode::P) ||
+            in.GetGamepadButtonDown(engine::GamepadButton::Start))
+            ArenaManager::Instance()->OnClickPause();
     }
 };
 
@@ -333,6 +349,8 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
         }
         arena->_prefIndicator = indicator;
     }
+    // Food, buffs, followers and the arena events' hazards, warning line and eclipse mask.
+    HazardTemplates::InstallArenaParts(*arena, templates, world);
 
     auto* effects = eng.CreateGameObject("Effects", world)->AddComponent<EffectManager>();
     effects->_bloodParticle = cat->_bloodParticle;
@@ -425,6 +443,21 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     pc->_joystick = stick;
     pc->_arrowJoystic = arrowPivot;
     pc->_boostBar = bar;
+
+    // Pause, beside the clock; Escape and P press it too.
+    GameObject* pauseObj = UiImage("PauseButton", arenaUI, {0.5f, 1}, {0.5f, 1}, {-230, -25}, {100, 100},
+                                   Art({"Sprites/UI/button_round_blue"}), {0.25f, 0.55f, 0.95f, 1})
+                               ->GetGameObject();
+    UiImage("Icon", pauseObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}, Art({"Sprites/UI/icon_pause"}),
+            {1, 1, 1, 1})
+        ->SetRaycastTarget(false);
+    pauseObj->AddComponent<engine::Button>()->AddListener([] { ArenaManager::Instance()->OnClickPause(); });
+    pauseObj->AddComponent<PauseKeys>();
+
+    // The 3-2-1 after a revive covers the HUD (its dim takes the taps); dialogs, toasts and banners
+    // come above everything.
+    arena->_resumeBlock = PopupTemplates::BuildResumeBlock(canvas);
+    PopupTemplates::BuildUIManager(canvas);
 
     if (options.autoplay) fish->AddComponent<Autopilot>();
 

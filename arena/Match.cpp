@@ -53,7 +53,7 @@ MatchSummary SummariseMatch(const ArenaManager& arena, uint32_t seed) {
     s.seed = seed;
     s.finished = !arena._isPlaying;
     s.botsSpawned = arena._botsSpawned;
-    s.events = arena._eventsRun;
+    s.events = arena.EventsRun();
     s.timeLeft = arena._timer ? arena._timer->_timeLeft : 0;
     if (const Player* me = arena._player.Get()) {
         s.kills = me->_totalKill;

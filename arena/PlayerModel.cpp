@@ -1,5 +1,7 @@
 #include "arena/PlayerModel.h"
 
+#include "arena/ShieldGain.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -242,7 +244,9 @@ void PlayerModel::PlayerStateListener(Config::PLAYER_STATE playerState) {
 }
 
 void PlayerModel::CheckSpecialSkill() {
-    // The shield skill itself comes with the buffs; until then a template that has one just says so.
-    if (_hasSpecialSkill && _player && _player->_isPlayer)
-        Log::Info("===> Special skill ready: " + GetGameObject()->Name());
+    if (!_hasSpecialSkill || !_player || !_player->_isPlayer) return;
+    if (ShieldGain* skill = GetComponent<ShieldGain>())
+        skill->InitSpecialSkill();
+    else
+        Log::Warning("Velquor => " + GetGameObject()->Name() + " has a special skill but no shield gain");
 }

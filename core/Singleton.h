@@ -23,6 +23,16 @@ public:
         _instance.Reset(made);
         return made;
     }
+    // The live instance, looked up in the scenes if nobody asked for it yet; never creates one.
+    static T* Find() {
+        if (T* live = _instance.Get()) return live;
+        if (T* found = engine::Engine::Current().FindObjectOfType<T>()) {
+            _instance.Reset(found);
+            return found;
+        }
+        return nullptr;
+    }
+    // Whether an instance was reached (Instance or Find) and still lives.
     static bool Exists() { return static_cast<bool>(_instance); }
     static void Reset() { _instance.Reset(); }
 

@@ -18,6 +18,7 @@
 #include "shell/Popups/MatchMakingView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
+#include "shell/Popups/ResumeBlock.h"
 #include "shell/Popups/ReviveView.h"
 #include "shell/Popups/SelectAvatarView.h"
 #include "shell/Popups/SelectChallengeView.h"
@@ -149,12 +150,73 @@ Popup* AddDialog(GameObject* obj) {
     return obj->AddComponent<T>();
 }
 
+// A text that is itself the button (the decline link under the big button).
+Button* AddTextButton(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Color color,
+                      Vec2 size, Vec2 pos) {
+    Text* t = AddLabel(parent, name, text, fontSize, color, size, pos, {0, 0, 0, 0});
+    t->SetRaycastTarget(true);
+    auto* b = t->GetGameObject()->AddComponent<Button>();
+    b->SetTargetGraphic(t);
+    b->SetPressedScale(0.92f);
+    return b;
+}
+
+constexpr Color KILLER_INK{0.78f, 0.13f, 0.12f, 1};
+
 void WireRevive(Parts& p) {
-    // The seconds left, large, on an orange badge.
-    AddImage(p.panel, "TimeBadge", "Sprites/UI/button_round_orange", {200, 200}, {0, p.look->iconY});
-    Text* seconds = AddLabel(p.panel, "LbTime", "5", 110, {1, 1, 1, 1}, {200, 160}, {0, p.look->iconY + 8},
-                             LABEL_SHADOW);
-    static_cast<ReviveView*>(p.popup)->_lbTime = seconds;
+    auto* view = static_cast<ReviveView*>(p.popup);
+    // The offer ends only through revive or decline: a close button would leave the match hanging.
+    if (Button* close = p.popup->_btnClose.Get()) close->GetGameObject()->SetActive(false);
+
+    // "Slain by [flag] Name", centred however long the name is.
+    GameObject* slayer = CreateUiObject("Slayer", p.panel);
+    Place(slayer, {0.5f, 0.5f}, {860, 72}, {0, 212});
+    view->_textSlayer = slayer;
+    GameObject* row = CreateUiObject("Row", slayer);
+    Place(row, {0.5f, 0.5f}, {600, 72}, {0, 0});
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->SetSpacing(18);
+    layout->SetChildAlignment(TextAnchor::MiddleCenter);
+    layout->SetControlChildSize(true);
+    row->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    view->_layout = row;
+    AddLabel(row, "LbSlainBy", "Slain by", 40, INK, {220, 72}, {0, 0}, {0, 0, 0, 0});
+    Image* flag = AddImage(row, "ImgFlag", "Sprites/Flags/DEF", {84, 56}, {0, 0});
+    auto* flagSize = flag->GetGameObject()->AddComponent<LayoutElement>();
+    flagSize->SetPreferredWidth(84);
+    flagSize->SetPreferredHeight(56);
+    view->_imgFlag = flag;
+    view->_lbKiller = AddLabel(row, "LbKiller", "", 46, KILLER_INK, {300, 72}, {0, 0}, {0, 0, 0, 0});
+
+    // The seconds in the middle of a ring that empties and reddens.
+    constexpr float RING_Y = 38;
+    Image* track = AddImage(p.panel, "RingTrack", "Sprites/UI/joystick_handle", {270, 270}, {0, RING_Y});
+    track->SetColor({INK.r, INK.g, INK.b, 0.3f});
+    Image* fill = AddImage(p.panel, "RingFill", "Sprites/UI/joystick_handle", {270, 270}, {0, RING_Y});
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Radial360);
+    fill->SetFillOrigin(Image::RADIAL_TOP);
+    fill->SetFillClockwise(false);
+    fill->SetColor(view->_startColor);
+    view->_rectFill = fill;
+    AddImage(p.panel, "TimeBadge", "Sprites/UI/button_round_blue", {192, 192}, {0, RING_Y});
+    // Labels that change carry no drop shadow: a shadow copy would keep the first text.
+    view->_lbTime = AddLabel(p.panel, "LbTime", "5", 110, {1, 1, 1, 1}, {200, 160}, {0, RING_Y + 4}, {0, 0, 0, 0});
+
+    // The big revive button: watch an ad, come back.
+    Button* revive = AddIconButton(p.panel, "BtnRevive", "Sprites/UI/button_green", {500, 132}, {0, -168},
+                                   {0.5f, 0.5f});
+    revive->GetComponent<Image>()->SetPreserveAspect(false);
+    GameObject* btn = revive->GetGameObject();
+    AddImage(btn, "IconAds", "Sprites/UI/icon_ads", {84, 84}, {-170, 6});
+    view->_lbBtnRevive = AddLabel(btn, "LbBtnRevive", ReviveView::TEXT_REVENGE, 54, {1, 1, 1, 1}, {330, 100},
+                                  {45, 8}, {0, 0, 0, 0});
+    view->_btnRevive = revive;
+
+    // Declining is offered only for the last seconds.
+    Button* noThanks = AddTextButton(p.panel, "BtnNoThanks", "No thanks", 36, INK, {320, 56}, {0, -270});
+    noThanks->GetGameObject()->SetActive(false);
+    view->_btnNoThanks = noThanks->GetGameObject();
 }
 
 void WireRating(Parts& p) {
@@ -174,8 +236,7 @@ void WireChallengeInfo(Parts& p) {
 // In the order the UI manager creates them.
 const std::vector<DialogLook>& Dialogs() {
     static const std::vector<DialogLook> dialogs = {
-        {"Popups/ReviveView", "Revive?", Frame::Small, nullptr, false, "Keep swimming?", {}, AddDialog<ReviveView>,
-         WireRevive},
+        {"Popups/ReviveView", "Revive?", Frame::Large, nullptr, false, nullptr, {}, AddDialog<ReviveView>, WireRevive},
         {"Popups/ShopView", "Shop", Frame::Large, "Sprites/UI/icon_shop", false, "Fish, blades and trails", {},
          AddDialog<ShopView>, nullptr},
         {"Popups/MatchMakingView", "Matchmaking", Frame::Large, "Sprites/UI/icon_spinner", true,
@@ -392,6 +453,19 @@ GameObject* BuildTextEvent(GameObject* parent) {
 
 GameObject* BuildEndGameView(GameObject* parent) {
     return BuildDialog(EndGameLook(), "EndGameView", parent, true);
+}
+
+GameObject* BuildResumeBlock(GameObject* parent) {
+    GameObject* root = CreateUiObject("ResumeBlock", parent);
+    root->SetActive(false);  // the countdown starts when the arena shows it
+    Stretch(root);
+    auto* block = root->AddComponent<ResumeBlock>();
+    // The dim takes every tap, so nothing (the pause button above all) runs the clock early.
+    auto* dim = root->AddComponent<Image>();
+    dim->SetColor({MASK_COLOR.r, MASK_COLOR.g, MASK_COLOR.b, 0.45f});
+    AddLabel(root, "LbGetReady", "Get ready!", 64, {1, 1, 1, 1}, {900, 100}, {0, 230}, LABEL_SHADOW);
+    block->_textTime = AddLabel(root, "TextTime", "3", 300, {1, 1, 1, 1}, {500, 360}, {0, -10}, {0, 0, 0, 0});
+    return root;
 }
 
 UIManager* BuildUIManager(GameObject* parent) {

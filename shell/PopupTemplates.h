@@ -29,6 +29,10 @@ engine::GameObject* BuildTextEvent(engine::GameObject* parent);
 // The arena results dialog: a scene object, not created from a template.
 engine::GameObject* BuildEndGameView(engine::GameObject* parent);
 
+// The 3-2-1 resume overlay (a ResumeBlock): a full-screen dim with a big countdown label, built
+// under parent and inactive; showing it starts the countdown.
+engine::GameObject* BuildResumeBlock(engine::GameObject* parent);
+
 // The UI manager stretched over a canvas (or wherever parent is). It builds the scene parts it is
 // not given, then every dialog.
 UIManager* BuildUIManager(engine::GameObject* parent);

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
+#include "services/AdsManager.h"
 #include "shell/GameManager.h"
 #include "shell/PopupTemplates.h"
 #include "shell/Popups/ChallengeInfoView.h"
@@ -38,7 +39,7 @@ namespace {
 void LoadInfoPlayer() {}           // the home screen's level and name
 void InitArenaDefaultState() {}    // the arena back to its idle look
 void EndChallenge() {}             // the challenge session closed
-void ShowBannerAd(bool /*show*/) {}
+void ShowBannerAd(bool show) { AdsManager::Instance()->ShowBannerAd(show); }
 bool IsChallengeEnabled() { return true; }
 
 }  // namespace

@@ -34,8 +34,6 @@ protected:
         ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
         _arena = scene._arena;
         _me = scene._player;
-        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(),
-                                           _arena->_parentPlayer->Parent());
         _buffs = _arena->GetComponent<ArenaBuffs>();
         _food = _arena->GetComponent<ArenaFood>();
         _me->GetGameObject()->SetActive(true);

@@ -43,8 +43,6 @@ protected:
         ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
         _arena = scene._arena;
         _me = scene._player;
-        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(),
-                                           _arena->_parentPlayer->Parent());
         _events = _arena->GetComponent<ArenaEvents>();
         _me->GetGameObject()->SetActive(true);
         _me->SetPlayerInfo(Info("Me"), false);
@@ -222,12 +220,14 @@ TEST_F(EventsTest, TheBossArrivesThreeSecondsAfterItsBannerShieldedWithAPoolName
 }
 
 TEST_F(EventsTest, TheBossNamePoolIsFilledOnceInOrder) {
-    _arena->_bossNamePool.clear();
+    Tick();  // the arena has started
+    auto pool = [this] { return std::vector<std::string>(_arena->_bossNamePool.begin(), _arena->_bossNamePool.end()); };
+    const std::vector<std::string> six = {"Boss Annabelle", "Boss Kisame", "Boss Sebastian",
+                                          "Boss Egelbert",  "Boss Ivan",   "Boss Ishan"};
+    EXPECT_EQ(pool(), six);
     _events->FillBossNamePool();
-    _events->FillBossNamePool();
-    EXPECT_EQ(std::vector<std::string>(_arena->_bossNamePool.begin(), _arena->_bossNamePool.end()),
-              (std::vector<std::string>{"Boss Annabelle", "Boss Kisame", "Boss Sebastian", "Boss Egelbert",
-                                        "Boss Ivan", "Boss Ishan"}));
+    _arena->InitArena();
+    EXPECT_EQ(pool(), six) << "filled once, not again at a match start";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,8 +31,6 @@ protected:
         ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
         _arena = scene._arena;
         _me = scene._player;
-        HazardTemplates::InstallArenaParts(*_arena, _arena->_listEnemy[0]->Parent(),
-                                           _arena->_parentPlayer->Parent());
         _food = _arena->GetComponent<ArenaFood>();
         // The player's fish in the water at the centre, held still, camera over it.
         _me->GetGameObject()->SetActive(true);

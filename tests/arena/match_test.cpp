@@ -45,6 +45,12 @@ protected:
             if (b) ++n;
         return n;
     }
+    int LiveBosses() const {
+        int n = 0;
+        for (const auto& b : _arena->_listBotPlayer)
+            if (b && b->_isBoss) ++n;
+        return n;
+    }
     // The player's fish cannot be hurt for the rest of the match.
     void Armour() {
         _me->_maxShieldTime = 100000;
@@ -278,11 +284,13 @@ TEST_F(MatchTest, KillRoutingByKiller) {
         EXPECT_TRUE(_log.Contains(row.logged));
         EXPECT_EQ(_me->_playerState, S::KILLED);
         EXPECT_EQ(_arena->_playerKiller, killer->_playerInfo);
-        // The fallen fish stays in view a moment, then the match is over.
+        // The kill-cam, then the revive offer; left alone, it runs out into the loss.
         EXPECT_TRUE(_arena->_isPlaying);
-        RunReal(1.05);
-        EXPECT_FALSE(_arena->_isPlaying);
+        RunReal(2.6);
+        EXPECT_TRUE(_arena->_isPlaying);
         EXPECT_FALSE(_me->GetGameObject()->ActiveSelf());
+        RunReal(5.1);
+        EXPECT_FALSE(_arena->_isPlaying);
         EXPECT_TRUE(_log.Contains("Game_lose_arena"));
         const MatchSummary s = SummariseMatch(*_arena, 1);
         EXPECT_FALSE(s.won);
@@ -366,7 +374,8 @@ TEST_F(AutoMatchTest, NinetySecondsRunFiveEventsThenTheWinAndSweepTheArena) {
         Tick();
         ++frames;
         maxPop = std::max(maxPop, Live());
-        ASSERT_LE(Live(), _arena->_popLimit);
+        // A boss joins on top of a full arena, and holds back one replacement while it lives.
+        ASSERT_LE(Live(), _arena->_popLimit + LiveBosses());
         // Every shown row: scores never rise going down, and nobody below the player's fish ties it.
         int last = 1 << 30;
         int mine = -1;
@@ -390,10 +399,10 @@ TEST_F(AutoMatchTest, NinetySecondsRunFiveEventsThenTheWinAndSweepTheArena) {
     EXPECT_EQ(rec.wins, std::vector<int>{0});
     EXPECT_NEAR(rec.winAt - start, 90.0, 0.05);
     EXPECT_EQ(rec.sessionEnds, 1);
-    EXPECT_EQ(maxPop, 8);
+    EXPECT_GE(maxPop, 8);
     EXPECT_GT(boardChecks, 0);
     EXPECT_GT(_me->_totalKill, 0) << "the autopilot hunted";
-    EXPECT_EQ(_arena->_eventsRun.size(), 5u);
+    EXPECT_EQ(_arena->EventsRun().size(), 5u);
     const MatchSummary s = SummariseMatch(*_arena, 0);
     EXPECT_TRUE(s.won);
     EXPECT_NE(s.ToString().find(" | win | "), std::string::npos) << s.ToString();
@@ -403,7 +412,8 @@ TEST_F(AutoMatchTest, NinetySecondsRunFiveEventsThenTheWinAndSweepTheArena) {
     _engine->RunSeconds(0.5);
     ASSERT_EQ(players->Children().size(), 1u);
     EXPECT_EQ(players->Children()[0], _me->GetGameObject());
-    EXPECT_TRUE(_arena->_camera->GetGameObject()->Children().empty()) << "no indicator left";
+    for (engine::GameObject* child : _arena->_camera->GetGameObject()->Children())
+        EXPECT_FALSE(child->GetComponent<Indicator>()) << "no indicator left";
     size_t liveBots = 0;
     for (EnemyController* c : _engine->FindObjectsOfType<EnemyController>(false)) {
         (void)c;
@@ -459,9 +469,8 @@ TEST_F(MatchTest, EventCycleAdvancesPastTheFirstOccurrence) {
     const Row rows[] = {{{2}, {2, 2, 2}}, {{0, 3, 0, 1}, {0, 3, 0, 3, 0}}, {{3, 0}, {3, 0, 3, 0, 3}}};
     for (const Row& r : rows) {
         _arena->SetGameEventPool(r.cycle);
-        _arena->_eventsRun.clear();
         for (size_t i = 0; i < r.runs.size(); ++i) _arena->HandleGameEvent();
-        EXPECT_EQ(_arena->_eventsRun, r.runs);
+        EXPECT_EQ(_arena->EventsRun(), r.runs);
     }
     _arena->SetGameEventPool({});
     _arena->HandleGameEvent();

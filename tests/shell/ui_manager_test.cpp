@@ -240,7 +240,6 @@ TEST_F(UIManagerTest, EveryShowOperationRaisesAndOpensItsDialog) {
         EXPECT_FLOAT_EQ(p->_mask->GetAlpha(), p->_targetAlpha);
     }
     // What some of them do besides opening.
-    EXPECT_EQ(ui->_reviveView->_lbTime->GetText(), "5");
     EXPECT_FLOAT_EQ(ui->_reviveView->_totalTime, 5.0f);
     EXPECT_EQ(ui->_challengeInfoView->_textDescription->GetText(), "Kill 5 fish");
     EXPECT_TRUE(ui->_unlockView->_isShowOnly);

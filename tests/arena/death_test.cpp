@@ -1,0 +1,223 @@
+// Deaths in a match: the bones and sushi every death leaves, the kill-cam of the player's fish, the
+// revive offer and its two endings, and the extra life of a fish model that has one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "arena/ArenaManager.h"
+#include "arena/ArenaScene.h"
+#include "arena/FishSlices.h"
+#include "arena/Match.h"
+#include "arena/Sushi.h"
+#include "arena/Timer.h"
+#include "arena_fixture.h"
+#include "core/PlayerInfoManager.h"
+#include "services/AdsManager.h"
+#include "shell/Popups/EndGameView.h"
+#include "shell/Popups/ReviveView.h"
+#include "shell/UIManager.h"
+
+using namespace arena_test;
+using engine::Vec2;
+using S = Config::PLAYER_STATE;
+
+namespace {
+
+class DeathTest : public ArenaFixture {
+protected:
+    void SetUp() override {
+        ArenaFixture::SetUp();
+        ArenaSceneOptions options;
+        options.match = true;
+        ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
+        _arena = scene._arena;
+        _me = scene._player;
+        PlayerInfoManager::Instance()->GetBotInfoQueue();
+        PlayerInfoManager::Instance()->_currentBotBehaviour.popLimit = 2;
+        AdsManager::Instance()->_rewardAvailable = true;
+        _log.Clear();
+    }
+    void TearDown() override {
+        AdsManager::Instance()->_rewardAvailable = true;
+        ArenaFixture::TearDown();
+    }
+
+    void RunReal(double seconds) { _engine->RunSeconds(seconds); }
+    void Start() {
+        _arena->InitArena();
+        RunReal(0.8);  // both bots seated
+    }
+    Player* Bot(int i) { return _arena->_listBotPlayer[static_cast<size_t>(i)].Get(); }
+    static void Place(Player* fish, Vec2 at) {
+        fish->GetTransform().SetPosition({at.x, at.y, 0});
+        if (auto* body = fish->GetComponent<engine::Rigidbody2D>()) body->SetPosition(at);
+    }
+    void KillMe(Player* killer) {
+        _me->SetPlayerState(S::ACTIVE);
+        EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL, _me, killer);
+    }
+    template <class T>
+    int CountUnderPlayers() const {
+        int n = 0;
+        for (engine::GameObject* child : _arena->_parentPlayer->Children())
+            if (child->GetComponent<T>() && !child->IsDestroyPending()) ++n;
+        return n;
+    }
+    ReviveView* Revive() const { return UIManager::Instance()->_reviveView.Get(); }
+    bool ReviveOpen() const { return Revive() && Revive()->GetGameObject()->ActiveSelf(); }
+    int Sounds(const char* clip) const {
+        const auto s = SoundsPlayed();
+        return static_cast<int>(std::count(s.begin(), s.end(), clip));
+    }
+
+    ArenaManager* _arena = nullptr;
+    Player* _me = nullptr;
+    engine::LogCapture _log;
+};
+
+TEST_F(DeathTest, EveryDeathLeavesBonesAndSushiOnlyWhereTheyMatter) {
+    struct Row {
+        const char* what;
+        Vec2 at;          // where the victim dies, from the camera's centre
+        bool byPlayer;    // else another bot made the kill
+        bool boss;
+        float modelScale; // 0: as it is
+        int sushi;
+    };
+    const Row rows[] = {
+        {"off screen, bot kill", {30, 18}, false, false, 0, 0},
+        {"off screen, player kill", {30, 18}, true, false, 0, 3},
+        {"on screen, bot kill", {1, 1}, false, false, 0, 3},
+        {"on screen, big fish", {1, 1}, false, false, 0.9f, 5},
+        {"just at 0.81", {1, 1}, false, false, 0.81f, 3},
+        {"off screen boss, player kill", {30, 18}, true, true, 0, 5},
+    };
+    Start();
+    _me->_maxShieldTime = 1e6f;
+    _me->SetPlayerState(S::PROTECTED);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Player* victim = Bot(0);
+        Player* other = Bot(1);
+        victim->_isBoss = row.boss;
+        if (row.modelScale > 0) {
+            auto& t = victim->_controller->_model->GetTransform();
+            t.SetLocalScale({row.modelScale, row.modelScale, 1});
+        }
+        Place(victim, _arena->_camera->GetTransform().Position().xy() + row.at);
+        // Earlier drops may be eaten meanwhile: count from none.
+        for (engine::GameObject* child : _arena->_parentPlayer->Children())
+            if (child->GetComponent<Sushi>()) engine::Destroy(child);
+        Tick();
+        const int bones = CountUnderPlayers<FishSlices>();
+        const int sushi = 0;
+        EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL, victim,
+                                                  row.byPlayer ? _me : other);
+        EXPECT_EQ(CountUnderPlayers<FishSlices>(), bones + 1) << "the bones come at once";
+        EXPECT_EQ(CountUnderPlayers<Sushi>(), sushi) << "the sushi waits 0.1 s";
+        RunReal(0.15);
+        EXPECT_EQ(CountUnderPlayers<Sushi>(), sushi + row.sushi);
+        RunReal(4.5);  // the replacement takes the dead bot's place
+        ASSERT_EQ(_arena->_listBotPlayer.size(), 2u);
+    }
+}
+
+TEST_F(DeathTest, KillCamSlowsTheMatchThenOffersTheRevive) {
+    Start();
+    KillMe(Bot(0));
+    EXPECT_EQ(_me->_playerState, S::KILLED);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.15f);
+    EXPECT_NEAR(engine::Time::FixedDeltaTime(), FRAME * 0.15f, 1e-6f);
+    const float clockAt = _arena->_timer->_timeLeft;
+    _arena->OnClickPause();
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.15f) << "no pause during the kill-cam";
+
+    RunReal(1.05);
+    EXPECT_FALSE(_me->GetGameObject()->ActiveSelf()) << "hidden after 1 s of real time";
+    EXPECT_LT(engine::Time::TimeScale(), 1.0f);
+    RunReal(0.55);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f) << "back to speed over 0.5 s";
+    EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), ArenaManager::DEFAULT_FIXED_DELTATIME);
+    EXPECT_FALSE(ReviveOpen());
+    RunReal(1.0);
+    ASSERT_TRUE(ReviveOpen());
+    EXPECT_TRUE(_arena->_isPlaying);
+    EXPECT_EQ(_arena->_timer->_timeLeft, clockAt) << "the clock stood still";
+    EXPECT_TRUE(_arena->_isAllowPause);
+}
+
+TEST_F(DeathTest, RevivingByAdvertisementContinuesTheSameMatchAfterThreeTwoOne) {
+    Start();
+    _me->_totalKill = 4;
+    _me->_playerInfo->score = 250;
+    KillMe(Bot(0));
+    RunReal(2.7);
+    ASSERT_TRUE(ReviveOpen());
+    const float clockAt = _arena->_timer->_timeLeft;
+    Revive()->OnClickRevive();
+    EXPECT_TRUE(_arena->_isPlayerRevived);
+    EXPECT_TRUE(_me->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(_me->_totalKill, 4);
+    EXPECT_EQ(_me->_playerInfo->score, 250);
+    ASSERT_TRUE(_arena->_resumeBlock);
+    EXPECT_TRUE(_arena->_resumeBlock->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "held still for the countdown";
+    RunReal(3.1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(_arena->_resumeBlock->ActiveSelf());
+    EXPECT_EQ(_me->_playerState, S::PROTECTED);
+    RunReal(1.0);
+    EXPECT_LT(_arena->_timer->_timeLeft, clockAt) << "the clock runs again";
+    EXPECT_TRUE(_arena->_isPlaying);
+
+    // A second death: no second offer, straight to the loss.
+    _log.Clear();
+    KillMe(Bot(0));
+    RunReal(2.7);
+    EXPECT_FALSE(ReviveOpen());
+    EXPECT_FALSE(_arena->_isPlaying);
+    EXPECT_TRUE(_log.Contains("Game_lose_arena"));
+    EXPECT_TRUE(UIManager::Instance()->_endGameView->GetGameObject()->ActiveSelf()) << "the results";
+}
+
+TEST_F(DeathTest, WithoutAnAdvertisementTheCountdownRunsOutIntoTheLoss) {
+    Start();
+    KillMe(Bot(0));
+    RunReal(2.7);
+    ASSERT_TRUE(ReviveOpen());
+    AdsManager::Instance()->_rewardAvailable = false;
+    SharedAudio().Silent()->ClearHistory();
+    Revive()->OnClickRevive();
+    EXPECT_TRUE(ReviveOpen());
+    EXPECT_TRUE(_arena->_isPlaying);
+    RunReal(5.2);
+    EXPECT_FALSE(_arena->_isPlaying);
+    EXPECT_EQ(Sounds("lose"), 1);
+    EXPECT_TRUE(_log.Contains("Game_lose_arena"));
+    const MatchSummary s = SummariseMatch(*_arena, 1);
+    EXPECT_TRUE(s.finished);
+    EXPECT_FALSE(s.won);
+}
+
+TEST_F(DeathTest, ALostLifeComesBackWhereItVanishedAfterTwoRealSeconds) {
+    Start();
+    Place(_me, {2, -1});
+    _me->_life = 2;
+    engine::Time::SetTimeScale(0.5f);  // real time, not game time
+    _arena->HandlePlayerLife();
+    EXPECT_EQ(_me->_life, 1);
+    EXPECT_FALSE(_me->GetGameObject()->ActiveSelf());
+    RunReal(1.9);
+    EXPECT_FALSE(_me->GetGameObject()->ActiveSelf());
+    RunReal(0.2);
+    EXPECT_TRUE(_me->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(_me->_playerState, S::PROTECTED);
+    const Vec2 at = _me->GetTransform().Position().xy();
+    EXPECT_NEAR(at.x, 2, 0.3f);
+    EXPECT_NEAR(at.y, -1, 0.3f);
+    EXPECT_FALSE(_arena->_isPlayerRevived) << "a life loss makes the advertisement revive available again";
+    ASSERT_TRUE(_arena->_resumeBlock);
+    EXPECT_FALSE(_arena->_resumeBlock->ActiveSelf());
+}
+
+}  // namespace
