@@ -416,7 +416,7 @@ void ArenaManager::ShowWinSequence() {
     Show(_controllerUI, false);
     EndSession();
     engine::Time::SetTimeScale(1);
-    Log::Info("===> Win view");
+    if (UIManager* ui = UIManager::Find()) ui->ShowWinView();
     SFXManager::Instance()->PlaySFX(Config::SOUND::WIN, 1.0f);
 }
 
@@ -469,8 +469,10 @@ void ArenaManager::BackToHome() {
 
 void ArenaManager::OnClickPause() {
     if (!_isAllowPause) return;
+    // The 3-2-1 owns the clock until it ends; a pause under it would be lifted by its end.
+    if (_resumeBlock && _resumeBlock->ActiveSelf()) return;
     engine::Time::SetTimeScale(0);
-    Log::Info("===> Pause view");
+    if (UIManager* ui = UIManager::Find()) ui->ShowPauseView();
     SFXManager::Instance()->PlaySFX(Config::SOUND::BUTTON, 1.0f);
 }
 

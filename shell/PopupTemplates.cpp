@@ -367,7 +367,8 @@ GameObject* BuildBanner(GameObject* parent, const char* name, const char* sprite
     GameObject* root = CreateUiObject(name, parent);
     root->SetActive(false);  // shown by the UI manager
     Place(root, {0.5f, 0.5f}, size, {0, y});
-    root->GetTransform().SetLocalScale({0.8f, 0.8f, 1});  // above the player's fish, not over it
+    // Clear of the player's fish: the event banner under the clock, the combo below the fish.
+    root->GetTransform().SetLocalScale({0.8f, 0.8f, 1});
     BannerText* banner = add(root);
     for (int i = 0; i < count; ++i) banner->_listTextCombo.push_back(spritePrefix + std::to_string(i));
     Image* img = AddImage(root, "Image", banner->_listTextCombo.front(), size, {0, 0});
@@ -444,11 +445,11 @@ GameObject* Load(std::string_view resourcePath) {
 }
 
 GameObject* BuildTextCombo(GameObject* parent) {
-    return BuildBanner(parent, "TextCombo", "Sprites/UI/combo_", 5, {1000, 280}, 250, AddBanner<TextCombo>);
+    return BuildBanner(parent, "TextCombo", "Sprites/UI/combo_", 5, {1000, 280}, -260, AddBanner<TextCombo>);
 }
 
 GameObject* BuildTextEvent(GameObject* parent) {
-    return BuildBanner(parent, "TextEvent", "Sprites/UI/event_", 4, {1100, 280}, 420, AddBanner<TextEvent>);
+    return BuildBanner(parent, "TextEvent", "Sprites/UI/event_", 4, {1100, 280}, 300, AddBanner<TextEvent>);
 }
 
 GameObject* BuildEndGameView(GameObject* parent) {
