@@ -26,6 +26,7 @@ public:
     // The live instance, looked up in the scenes if nobody asked for it yet; never creates one.
     static T* Find() {
         if (T* live = _instance.Get()) return live;
+        if (!engine::Engine::HasCurrent()) return nullptr;
         if (T* found = engine::Engine::Current().FindObjectOfType<T>()) {
             _instance.Reset(found);
             return found;

@@ -9,13 +9,6 @@ using engine::Log;
 
 namespace {
 
-// The UI manager of the scene, if there is one; asking Instance() would build a whole new one.
-UIManager* LiveUIManager() {
-    if (UIManager::Exists()) return UIManager::Instance();
-    if (!engine::Engine::HasCurrent()) return nullptr;
-    return engine::Engine::Current().FindObjectOfType<UIManager>();
-}
-
 // Takes the callback out of its slot before running it, so a request made from inside it keeps
 // its own callbacks.
 void RunOnce(std::function<void()>& slot) {
@@ -37,7 +30,7 @@ bool AdsManager::CheckAdsInter() const {
 void AdsManager::ShowAdsRewarded(std::function<void()> callback, std::function<void()> callbackFailed) {
     if (!CheckAdsReward()) {
         Log::Info("===> !!!! Ads Rewarded not ready");
-        if (UIManager* ui = LiveUIManager())
+        if (UIManager* ui = UIManager::Find())
             ui->ShowToast(NO_ADS_TOAST);
         else
             Log::Info(std::string("===> No UI manager for the toast: ") + NO_ADS_TOAST);

@@ -21,13 +21,6 @@ using engine::Log;
 
 namespace {
 
-// The arena of the scene, if there is one: the dialog must never conjure up a match of its own.
-ArenaManager* LiveArena() {
-    if (ArenaManager::Exists()) return ArenaManager::Instance();
-    if (!engine::Engine::HasCurrent()) return nullptr;
-    return engine::Engine::Current().FindObjectOfType<ArenaManager>();
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
     if (engine::GameObject* o = obj.Get()) o->SetActive(on);
 }
@@ -103,7 +96,7 @@ void ReviveView::SetSlayerLine() {
     }
     SetActive(_textSlayer, true);
     if (engine::Text* lb = _lbBtnRevive.Get()) lb->SetText(TEXT_REVENGE);
-    ArenaManager* arena = LiveArena();
+    ArenaManager* arena = ArenaManager::Find();
     if (!arena) Log::Info("Velquor => ReviveView crash. no ArenaManager to name the killer");
     const PlayerInfo* killer = arena ? arena->_playerKiller.get() : nullptr;
     if (arena && !killer) Log::Info("Velquor => ReviveView crash. the killer is unknown");
@@ -163,7 +156,7 @@ void ReviveView::OnRevived() {
     _isOfferOpen = false;
     _isAllowClick = true;
     GetGameObject()->SetActive(false);
-    if (ArenaManager* arena = LiveArena())
+    if (ArenaManager* arena = ArenaManager::Find())
         arena->ReviveComplete(true);
     else
         Log::Info("Velquor => ReviveView crash. no ArenaManager to revive the player");
@@ -177,7 +170,7 @@ void ReviveView::OnTimeOut() {
         OnClickHide();
     else
         OnFadeOut([this] { AllowClickAndHide(); });  // still opening: the offer is over anyway
-    if (ArenaManager* arena = LiveArena())
+    if (ArenaManager* arena = ArenaManager::Find())
         arena->ReviveComplete(false);
     else
         Log::Info("Velquor => ReviveView crash. no ArenaManager to end the match");

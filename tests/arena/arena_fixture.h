@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arena/ArenaManager.h"
+#include "arena/ArenaScene.h"
 #include "arena/CameraFollow.h"
 #include "arena/Catalogues.h"
 #include "arena/EnemyController.h"
@@ -183,6 +184,22 @@ protected:
 
     std::unique_ptr<engine::Engine> _engine;
     engine::LogCapture _log;
+};
+
+// The whole arena scene, idle until a match is started on its orchestrator.
+class ArenaSceneFixture : public ArenaFixture {
+protected:
+    void SetUp() override {
+        ArenaFixture::SetUp();
+        ArenaSceneOptions options;
+        options.match = true;
+        const ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
+        _arena = scene._arena;
+        _me = scene._player;
+    }
+
+    ArenaManager* _arena = nullptr;
+    Player* _me = nullptr;
 };
 
 }  // namespace arena_test

@@ -25,15 +25,10 @@ using B = Config::BUFF_TYPE;
 
 namespace {
 
-class BuffTest : public ArenaFixture {
+class BuffTest : public ArenaSceneFixture {
 protected:
     void SetUp() override {
-        ArenaFixture::SetUp();
-        ArenaSceneOptions options;
-        options.match = true;
-        ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
-        _arena = scene._arena;
-        _me = scene._player;
+        ArenaSceneFixture::SetUp();
         _buffs = _arena->GetComponent<ArenaBuffs>();
         _food = _arena->GetComponent<ArenaFood>();
         _me->GetGameObject()->SetActive(true);
@@ -76,8 +71,6 @@ protected:
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), "head_collected"));
     }
 
-    ArenaManager* _arena = nullptr;
-    Player* _me = nullptr;
     ArenaBuffs* _buffs = nullptr;
     ArenaFood* _food = nullptr;
 };

@@ -23,15 +23,10 @@ using S = Config::PLAYER_STATE;
 
 namespace {
 
-class DeathTest : public ArenaFixture {
+class DeathTest : public ArenaSceneFixture {
 protected:
     void SetUp() override {
-        ArenaFixture::SetUp();
-        ArenaSceneOptions options;
-        options.match = true;
-        ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
-        _arena = scene._arena;
-        _me = scene._player;
+        ArenaSceneFixture::SetUp();
         PlayerInfoManager::Instance()->GetBotInfoQueue();
         PlayerInfoManager::Instance()->_currentBotBehaviour.popLimit = 2;
         AdsManager::Instance()->_rewardAvailable = true;
@@ -39,7 +34,7 @@ protected:
     }
     void TearDown() override {
         AdsManager::Instance()->_rewardAvailable = true;
-        ArenaFixture::TearDown();
+        ArenaSceneFixture::TearDown();
     }
 
     void RunReal(double seconds) { _engine->RunSeconds(seconds); }
@@ -70,9 +65,6 @@ protected:
         return static_cast<int>(std::count(s.begin(), s.end(), clip));
     }
 
-    ArenaManager* _arena = nullptr;
-    Player* _me = nullptr;
-    engine::LogCapture _log;
 };
 
 TEST_F(DeathTest, EveryDeathLeavesBonesAndSushiOnlyWhereTheyMatter) {

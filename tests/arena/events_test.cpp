@@ -34,15 +34,10 @@ struct Recorder {
     void Spawn(Player* who) { spawns.push_back(who); }
 };
 
-class EventsTest : public ArenaFixture {
+class EventsTest : public ArenaSceneFixture {
 protected:
     void SetUp() override {
-        ArenaFixture::SetUp();
-        ArenaSceneOptions options;
-        options.match = true;
-        ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
-        _arena = scene._arena;
-        _me = scene._player;
+        ArenaSceneFixture::SetUp();
         _events = _arena->GetComponent<ArenaEvents>();
         _me->GetGameObject()->SetActive(true);
         _me->SetPlayerInfo(Info("Me"), false);
@@ -107,8 +102,6 @@ protected:
         Tick();
     }
 
-    ArenaManager* _arena = nullptr;
-    Player* _me = nullptr;
     ArenaEvents* _events = nullptr;
     Recorder _rec;
 };

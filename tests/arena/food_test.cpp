@@ -22,15 +22,10 @@ using S = Config::PLAYER_STATE;
 
 namespace {
 
-class FoodTest : public ArenaFixture {
+class FoodTest : public ArenaSceneFixture {
 protected:
     void SetUp() override {
-        ArenaFixture::SetUp();
-        ArenaSceneOptions options;
-        options.match = true;
-        ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
-        _arena = scene._arena;
-        _me = scene._player;
+        ArenaSceneFixture::SetUp();
         _food = _arena->GetComponent<ArenaFood>();
         // The player's fish in the water at the centre, held still, camera over it.
         _me->GetGameObject()->SetActive(true);
@@ -84,8 +79,6 @@ protected:
     }
     std::vector<Sushi*> AllSushi() const { return _engine->FindObjectsOfType<Sushi>(); }
 
-    ArenaManager* _arena = nullptr;
-    Player* _me = nullptr;
     ArenaFood* _food = nullptr;
 };
 
