@@ -246,12 +246,9 @@ GameObject* ArenaManager::GetNewEnemy(int enemyType, Vec2 position) {
     t.SetLocalRotation(0);
     t.SetLocalScale({1, 1, 1});
     if (auto* body = obj->GetComponent<engine::Rigidbody2D>()) body->SetPosition(position);
-    // The copy's fish takes its own parts, not the template's.
-    if (Player* bot = obj->GetComponent<Player>()) {
-        bot->_controller = obj->GetComponent<EnemyController>();
-        bot->_itemPlayerInfo = obj->GetComponentInChildren<ItemPlayerInfo>(true);
-        bot->_camera = _camera;
-    }
+    // The copy's fish already holds its own parts (it remaps them when copied); the camera is the
+    // arena's, not the template's.
+    if (Player* bot = obj->GetComponent<Player>()) bot->_camera = _camera;
     return obj;
 }
 

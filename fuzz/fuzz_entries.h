@@ -34,6 +34,14 @@ std::string ResourcePath(std::string_view input);
 // A sound description (content/Sounds/*.json) rendered into a clip.
 std::string SoundDescription(std::string_view input);
 
+// The shop catalogue (content/Data/ShopConfig.json), read by the loader from a content folder: the
+// shape the shop indexes, the cards as it builds them, the next unlock for levels 0..40, whether
+// every change was logged, and that the result reads back unchanged.
+std::string ShopTable(std::string_view input);
+// The challenge table (content/Data/ChallengeConfig.json), the same way: every [challenge][stage]
+// as a session copies it, its objective and its event cycle.
+std::string ChallengeTable(std::string_view input);
+
 struct Target {
     const char* name;  // the target's program and its folder of kept cases
     Entry entry;

@@ -138,6 +138,19 @@ TEST(FuzzSeedsTest, ShippedTablesAndDescriptorsPass) {
     for (const fs::path& f : descriptors) EXPECT_EQ(fuzz::TemplateDescriptor(ReadAll(f)), "") << f;
 }
 
+// The shop and challenge targets start from the shipped tables, which read without a complaint;
+// the other tables and an empty text are not theirs and must be told apart cleanly.
+TEST(FuzzSeedsTest, ShippedShopAndChallengeTablesPass) {
+    EXPECT_EQ(fuzz::ShopTable(ReadAll(CONTENT / "Data" / "ShopConfig.json")), "");
+    EXPECT_EQ(fuzz::ChallengeTable(ReadAll(CONTENT / "Data" / "ChallengeConfig.json")), "");
+    for (const fs::path& f : FilesUnder(CONTENT / "Data", ".json")) {
+        EXPECT_EQ(fuzz::ShopTable(ReadAll(f)), "") << f;
+        EXPECT_EQ(fuzz::ChallengeTable(ReadAll(f)), "") << f;
+    }
+    EXPECT_EQ(fuzz::ShopTable(""), "");
+    EXPECT_EQ(fuzz::ChallengeTable(""), "");
+}
+
 TEST(FuzzSeedsTest, ShippedResourcePathsStayInside) {
     for (const fs::path& f : FilesUnder(CONTENT, "")) {
         std::string path = fs::relative(f, CONTENT).replace_extension().generic_string();

@@ -1,0 +1,373 @@
+// The shop catalogue reader: the shipped table read back as it is, bad tables read into a shape the
+// shop can index without checks (with a line naming the file and the field), and the next unlock.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Config.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "progression/ShopData.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const char* const FILE_NAME = "Data/ShopConfig.json";
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Shipped() {
+    return ReadAll(fs::path(BLADEFIN_CONTENT_DIR) / FILE_NAME);
+}
+
+// A warning or error that names the file and says `fragment`.
+bool Said(const engine::LogCapture& log, const std::string& fragment) {
+    for (const engine::LogLine& l : log.Lines())
+        if (l.level != engine::LogLevel::Normal && l.text.find(FILE_NAME) != std::string::npos &&
+            l.text.find(fragment) != std::string::npos)
+            return true;
+    return false;
+}
+
+size_t Complaints(const engine::LogCapture& log) {
+    size_t n = 0;
+    for (const engine::LogLine& l : log.Lines()) n += l.level != engine::LogLevel::Normal;
+    return n;
+}
+
+// What the shop relies on whatever the file held.
+void ExpectIndexable(const ShopConfig& shop, const std::string& what) {
+    ASSERT_EQ(shop.listShopConfig.size(), 3u) << what;
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::vector<ItemShopData>& items = shop.listShopConfig[static_cast<size_t>(kind)].listItem;
+        ASSERT_EQ(items.size(), static_cast<size_t>(SHOP_SECTION_SIZE[static_cast<size_t>(kind)]))
+            << what << " section " << kind;
+        for (size_t p = 0; p < items.size(); ++p) {
+            EXPECT_EQ(items[p].itemIndex, static_cast<int32_t>(p)) << what << " section " << kind;
+            EXPECT_EQ(items[p].itemType, kind) << what;
+            EXPECT_GE(items[p].levelRequire, 0) << what;
+            EXPECT_LE(items[p].levelRequire, 37) << what;
+        }
+    }
+}
+
+class ShopDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _wasQuiet = engine::Log::Quiet();
+        engine::Log::SetQuiet(true);
+    }
+    void TearDown() override { engine::Log::SetQuiet(_wasQuiet); }
+
+    // The shipped table with one change made to its JSON.
+    static std::string Edited(const std::function<void(json&)>& edit) {
+        json doc = json::parse(Shipped());
+        edit(doc);
+        return doc.dump();
+    }
+    static json& Item(json& doc, int kind, int index) {
+        return doc["listShopConfig"][static_cast<size_t>(kind)]["listItem"][static_cast<size_t>(index)];
+    }
+
+private:
+    bool _wasQuiet = false;
+};
+
+TEST_F(ShopDataTest, ShippedCatalogueReadsBackAsItIsWithoutAComplaint) {
+    engine::LogCapture log;
+    const ShopConfig shop = LoadShopConfig(engine::Resources(BLADEFIN_CONTENT_DIR));
+    EXPECT_EQ(Complaints(log), 0u);
+    ExpectIndexable(shop, "shipped");
+
+    const json doc = json::parse(Shipped());
+    for (size_t kind = 0; kind < 3; ++kind) {
+        const json& items = doc["listShopConfig"][kind]["listItem"];
+        ASSERT_EQ(items.size(), shop.listShopConfig[kind].listItem.size());
+        for (size_t p = 0; p < items.size(); ++p) {
+            const ItemShopData& item = shop.listShopConfig[kind].listItem[p];
+            EXPECT_EQ(item.itemIndex, items[p]["itemIndex"].get<int>());
+            EXPECT_EQ(item.itemType, items[p]["itemType"].get<int>());
+            EXPECT_EQ(item.levelRequire, items[p]["levelRequire"].get<int>());
+            EXPECT_EQ(item.isLock, items[p]["isLock"].get<bool>());
+            EXPECT_EQ(item.itemName, items[p]["itemName"].get<std::string>());
+            EXPECT_EQ(item.itemInfo, items[p]["itemInfo"].get<std::string>());
+        }
+    }
+}
+
+TEST_F(ShopDataTest, ShippedCatalogueHoldsTheReservationsAndOneUnlockPerLevel) {
+    const ShopConfig shop = LoadShopConfig(engine::Resources(BLADEFIN_CONTENT_DIR));
+    ASSERT_EQ(shop.listShopConfig.size(), 3u);
+    const std::set<int> reserved[3] = {{18}, {15, 16, 17}, {5, 6, 7, 10, 11, 12}};
+    for (size_t kind = 0; kind < 3; ++kind) {
+        for (const ItemShopData& item : shop.listShopConfig[kind].listItem) {
+            const bool isReserved = reserved[kind].count(item.itemIndex) > 0;
+            EXPECT_EQ(item.isLock, isReserved) << "kind " << kind << " item " << item.itemIndex;
+            if (isReserved || item.itemIndex == 0) {
+                EXPECT_EQ(item.levelRequire, 0) << "kind " << kind << " item " << item.itemIndex;
+            } else {
+                EXPECT_GE(item.levelRequire, 1) << "kind " << kind << " item " << item.itemIndex;
+            }
+        }
+    }
+    // Every level-up carries an item, except the three that open a map; where a fish and a weapon
+    // share a level, the fish (the earlier section) is the one offered.
+    const std::set<int> mapLevels = {6, 16, 27};
+    const std::set<int> sharedLevels = {7, 11, 15, 20, 24, 29};
+    for (int level = 1; level <= 37; ++level) {
+        const ItemShopData* next = GetNextItemUnlock(shop, level - 1);
+        if (mapLevels.count(level)) {
+            EXPECT_EQ(next, nullptr) << "level " << level;
+            continue;
+        }
+        ASSERT_NE(next, nullptr) << "level " << level;
+        EXPECT_EQ(next->levelRequire, level);
+        EXPECT_FALSE(next->isLock);
+        if (sharedLevels.count(level)) {
+            EXPECT_EQ(next->itemType, Config::ITEM_SHOP_TYPE::FISH) << level;
+        }
+    }
+    EXPECT_EQ(GetNextItemUnlock(shop, 37), nullptr) << "no level past the last";
+}
+
+TEST_F(ShopDataTest, ReadsEveryFieldAndKeepsTextExactly) {
+    const std::string name = "Gro\xc3\x9f" "e \xf0\x9f\x90\x9f \"quoted\"\n";
+    const std::string text = Edited([&](json& doc) {
+        json& fish = Item(doc, 0, 3);
+        fish["itemName"] = name;
+        fish["itemInfo"] = std::string(5000, 'x') + std::string(1, '\0') + "end";
+        fish["isLock"] = true;
+        fish["levelRequire"] = 37;
+        fish["rarity"] = "epic";  // unknown keys are ignored
+    });
+    engine::LogCapture log;
+    const ShopConfig shop = ParseShopConfig(text, FILE_NAME);
+    EXPECT_EQ(Complaints(log), 0u);
+    const ItemShopData& fish = shop.listShopConfig[0].listItem[3];
+    EXPECT_EQ(fish.itemName, name);
+    EXPECT_EQ(fish.itemInfo.size(), 5004u);
+    EXPECT_EQ(fish.itemInfo.substr(5000), std::string(1, '\0') + "end");
+    EXPECT_TRUE(fish.isLock);
+    EXPECT_EQ(fish.levelRequire, 37);
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    std::string said;  // fragment of the line that names the file
+    // What became of the record the case spoils, when the case has one.
+    std::function<void(const ShopConfig&)> check;
+};
+
+TEST_F(ShopDataTest, BadTablesAreLoggedAndStillIndexable) {
+    auto item = [](int kind, int index) {
+        return [kind, index](const ShopConfig& s) -> const ItemShopData& {
+            return s.listShopConfig[static_cast<size_t>(kind)].listItem[static_cast<size_t>(index)];
+        };
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::vector<BadCase> cases = {
+        {"empty", "", "is not valid JSON", nullptr},
+        {"truncated", Shipped().substr(0, 900), "is not valid JSON", nullptr},
+        {"list at the top", "[1, 2, 3]", "is not a JSON object", nullptr},
+        {"misspelt list", R"({"listShopConfg": []})", "has no \"listShopConfig\" list", nullptr},
+        {"list of the wrong kind", R"({"listShopConfig": {"listItem": []}})", "has no \"listShopConfig\" list",
+         nullptr},
+        {"two sections", Edited([](json& d) { d["listShopConfig"].erase(2); }), "holds 2 sections",
+         [&](const ShopConfig& s) {
+             EXPECT_TRUE(item(2, 1)(s).isLock);
+             EXPECT_EQ(item(2, 1)(s).itemName, "Trail 1");
+         }},
+        {"four sections", Edited([](json& d) { d["listShopConfig"].push_back(d["listShopConfig"][0]); }),
+         "holds 4 sections", nullptr},
+        {"section not an object", Edited([](json& d) { d["listShopConfig"][1] = 7; }),
+         "listShopConfig[1]: is not an object", nullptr},
+        {"section without items", Edited([](json& d) { d["listShopConfig"][2] = json::object(); }),
+         "listShopConfig[2]: has no \"listItem\" list", nullptr},
+        {"record not an object", Edited([](json& d) { Item(d, 0, 4) = "Mackerel"; }),
+         "listItem[4]: is not an object; skipped",
+         [&](const ShopConfig& s) { EXPECT_TRUE(item(0, 4)(s).isLock) << "a locked placeholder"; }},
+        {"negative level", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = -3; }),
+         "\"levelRequire\" -3 is outside 0..37; using 0",
+         [&](const ShopConfig& s) { EXPECT_EQ(item(1, 2)(s).levelRequire, 0); }},
+        {"level past the last", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = 2147483647; }),
+         "\"levelRequire\" 2147483647 is outside 0..37; using 37",
+         [&](const ShopConfig& s) { EXPECT_EQ(item(1, 2)(s).levelRequire, 37); }},
+        {"level past 32 bits", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = 4294967301LL; }),
+         "\"levelRequire\" holds 4294967301, not a 32-bit whole number",
+         [&](const ShopConfig& s) { EXPECT_EQ(item(1, 2)(s).levelRequire, 0); }},
+        {"level as a fraction", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = 5.5; }),
+         "\"levelRequire\" holds 5.5, not a 32-bit whole number", nullptr},
+        {"lock as a number", Edited([](json& d) { Item(d, 0, 18)["isLock"] = 1; }),
+         "listItem[18]: \"isLock\" holds 1, not true or false",
+         [&](const ShopConfig& s) { EXPECT_FALSE(item(0, 18)(s).isLock); }},
+        {"name as a number", Edited([](json& d) { Item(d, 2, 1)["itemName"] = 5; }),
+         "\"itemName\" holds 5, not text", [&](const ShopConfig& s) { EXPECT_EQ(item(2, 1)(s).itemName, ""); }},
+        {"missing key", Edited([](json& d) { Item(d, 2, 3).erase("itemInfo"); }),
+         "listShopConfig[2].listItem[3]: \"itemInfo\" is missing",
+         [&](const ShopConfig& s) { EXPECT_EQ(item(2, 3)(s).itemName, "Flame"); }},
+        {"null value", Edited([](json& d) { Item(d, 2, 3)["levelRequire"] = nullptr; }),
+         "\"levelRequire\" holds null", nullptr},
+        {"nested too deep", Edited([&](json& d) { Item(d, 0, 1)["itemName"] = json::parse("[[[[1]]]]"); }),
+         "\"itemName\" holds a list", nullptr},
+        {"far too deep", R"({"listShopConfig": [{"listItem": [{"itemName": )" + deep + "}]}]}",
+         "\"itemName\"", nullptr},
+        {"wrong section type", Edited([](json& d) { Item(d, 1, 4)["itemType"] = 2; }),
+         "\"itemType\" 2 is not this section's 1 (WEAPON); using 1", nullptr},
+        {"negative index", Edited([](json& d) { Item(d, 0, 5)["itemIndex"] = -1; }),
+         "\"itemIndex\" -1 is outside the 20 FISH items",
+         [&](const ShopConfig& s) { EXPECT_EQ(item(0, 5)(s).itemName, "Fish 5"); }},
+        {"a 21st fish", Edited([](json& d) {
+             json extra = Item(d, 0, 19);
+             extra["itemIndex"] = 20;
+             d["listShopConfig"][0]["listItem"].push_back(extra);
+         }),
+         "listItem[20]: \"itemIndex\" 20 is outside the 20 FISH items the profile holds (0..19); skipped",
+         nullptr},
+        {"a 14th trail", Edited([](json& d) {
+             json extra = Item(d, 2, 0);
+             extra["itemIndex"] = 13;
+             d["listShopConfig"][2]["listItem"].push_back(extra);
+         }),
+         "\"itemIndex\" 13 is outside the 13 TRAIL items", nullptr},
+        {"short section", Edited([](json& d) { d["listShopConfig"][1]["listItem"].erase(19); }),
+         "has no WEAPON item 19; using locked placeholders",
+         [&](const ShopConfig& s) {
+             EXPECT_TRUE(item(1, 19)(s).isLock);
+             EXPECT_EQ(item(1, 19)(s).levelRequire, 0);
+         }},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        const ShopConfig shop = ParseShopConfig(c.text, FILE_NAME);
+        EXPECT_TRUE(Said(log, c.said)) << c.name << ": nothing says " << c.said;
+        for (const engine::LogLine& l : log.Lines())
+            EXPECT_EQ(l.text.find('\n'), std::string::npos) << "one line each: " << l.text;
+        ExpectIndexable(shop, c.name);
+        if (c.check) c.check(shop);
+    }
+}
+
+TEST_F(ShopDataTest, AnUnreadableTableOwnsNothingButTheStarters) {
+    engine::LogCapture log;
+    const ShopConfig shop = ParseShopConfig("not json", FILE_NAME);
+    ExpectIndexable(shop, "unreadable");
+    for (size_t kind = 0; kind < 3; ++kind) {
+        const std::vector<ItemShopData>& items = shop.listShopConfig[kind].listItem;
+        EXPECT_FALSE(items[0].isLock) << "item 0 is owned from the start";
+        for (size_t p = 1; p < items.size(); ++p) EXPECT_TRUE(items[p].isLock) << kind << " " << p;
+    }
+    EXPECT_EQ(shop.listShopConfig[1].listItem[7].itemName, "Weapon 7");
+    for (int level = 0; level <= 37; ++level) EXPECT_EQ(GetNextItemUnlock(shop, level), nullptr);
+    // One line for the file, one per section of placeholders: short enough to read.
+    EXPECT_EQ(Complaints(log), 4u);
+}
+
+TEST_F(ShopDataTest, RecordsGoWhereTheirIndexSays) {
+    const std::string text = R"({"listShopConfig": [{"listItem": [
+        {"itemIndex": 0, "itemType": 0, "levelRequire": 0, "isLock": false, "itemName": "A", "itemInfo": ""},
+        {"itemIndex": 2, "itemType": 0, "levelRequire": 3, "isLock": false, "itemName": "B", "itemInfo": ""},
+        {"itemIndex": 2, "itemType": 0, "levelRequire": 4, "isLock": false, "itemName": "C", "itemInfo": ""},
+        {"itemIndex": 1, "itemType": 0, "levelRequire": 5, "isLock": false, "itemName": "D", "itemInfo": ""},
+        {"itemType": 0, "levelRequire": 6, "isLock": false, "itemName": "E", "itemInfo": ""}
+    ]}, {"listItem": []}, {"listItem": []}]})";
+    engine::LogCapture log;
+    const ShopConfig shop = ParseShopConfig(text, FILE_NAME);
+    ExpectIndexable(shop, "misplaced");
+    const std::vector<ItemShopData>& fish = shop.listShopConfig[0].listItem;
+    EXPECT_EQ(fish[0].itemName, "A");
+    EXPECT_EQ(fish[1].itemName, "D") << "a misplaced record takes the free place its index names";
+    EXPECT_EQ(fish[2].itemName, "C") << "the record already at place 2 wins over the misplaced one";
+    EXPECT_EQ(fish[3].itemName, "Fish 3");
+    EXPECT_TRUE(fish[3].isLock);
+    EXPECT_EQ(fish[4].itemName, "E") << "no index: its position";
+    EXPECT_TRUE(Said(log, "listItem[1]: \"itemIndex\" 2 is taken by another record; skipped"));
+    EXPECT_TRUE(Said(log, "listItem[3]: \"itemIndex\" 1 is not its position 3; placed as item 1"));
+    EXPECT_TRUE(Said(log, "listItem[4]: \"itemIndex\" is missing; using 4"));
+    EXPECT_TRUE(Said(log, "has no FISH item 3, 5, 6, 7, 8, 9, 10, 11 and 8 more"));
+    EXPECT_EQ(GetNextItemUnlock(shop, 4)->itemName, "D");
+    EXPECT_EQ(GetNextItemUnlock(shop, 2), nullptr) << "the skipped record unlocks nothing";
+}
+
+TEST_F(ShopDataTest, NextUnlockIsTheFirstOfTheNextLevelInSectionThenTableOrder) {
+    auto record = [](int type, int index, int level, bool lock = false) {
+        ItemShopData d;
+        d.itemType = type;
+        d.itemIndex = index;
+        d.levelRequire = level;
+        d.isLock = lock;
+        return d;
+    };
+    ShopConfig shop;
+    shop.listShopConfig = {
+        {{record(0, 0, 0), record(0, 1, 2), record(0, 2, 5), record(0, 3, 2)}},
+        {{record(1, 0, 0), record(1, 1, 1), record(1, 2, 5)}},
+        {{record(2, 0, 0), record(2, 1, 1), record(2, 2, 3)}},
+    };
+    const struct {
+        int userLevel;
+        std::optional<std::pair<int, int>> expected;  // section, position
+    } cases[] = {
+        {0, std::pair{1, 1}},  // the weapon comes before the trail of the same level
+        {1, std::pair{0, 1}},  // the first of two fish of one level
+        {2, std::pair{2, 2}},
+        {3, std::nullopt},     // no item: a map opens
+        {4, std::pair{0, 2}},  // a fish before a weapon of the same level
+        {5, std::nullopt},
+        {-1, std::pair{0, 0}},
+        {INT_MAX, std::nullopt},
+        {INT_MIN, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ItemShopData* next = GetNextItemUnlock(shop, c.userLevel);
+        if (!c.expected) {
+            EXPECT_EQ(next, nullptr) << c.userLevel;
+            continue;
+        }
+        EXPECT_EQ(next, &shop.listShopConfig[static_cast<size_t>(c.expected->first)]
+                             .listItem[static_cast<size_t>(c.expected->second)])
+            << c.userLevel;
+    }
+    EXPECT_EQ(GetNextItemUnlock(ShopConfig{}, 0), nullptr);
+}
+
+TEST_F(ShopDataTest, LoaderReadsTheGivenContentAndNamesAMissingFile) {
+    std::string pattern = (fs::temp_directory_path() / "bladefin-shop-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    const fs::path root = buf.data();
+
+    {
+        engine::LogCapture log;
+        const ShopConfig shop = LoadShopConfig(engine::Resources(root));
+        ExpectIndexable(shop, "missing file");
+        EXPECT_TRUE(Said(log, "is not valid JSON"));
+    }
+    fs::create_directories(root / "Data");
+    std::ofstream(root / FILE_NAME) << Edited([](json& d) { Item(d, 0, 1)["itemName"] = "Nemo"; });
+    {
+        engine::LogCapture log;
+        const ShopConfig shop = LoadShopConfig(engine::Resources(root));
+        EXPECT_EQ(Complaints(log), 0u);
+        EXPECT_EQ(shop.listShopConfig[0].listItem[1].itemName, "Nemo");
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
