@@ -1,143 +1,22 @@
 #include "challenge/ChallengeData.h"
 
-#include <algorithm>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <tuple>
 #include <utility>
 
 #include "core/PlayerInfoManager.h"
+#include "core/TableReader.h"
 #include "engine/core/log.h"
 
 namespace {
 
-using json = nlohmann::json;
+using TableReading::json;
 
-// The table is flat: anything nested deeper is dropped while parsing, so nothing later recurses
-// through a hostile file.
-constexpr int MAX_JSON_DEPTH = 32;
-
-json ParseTable(std::string_view text) {
-    auto shallow = [](int depth, json::parse_event_t, json&) { return depth <= MAX_JSON_DEPTH; };
-    return json::parse(text.begin(), text.end(), shallow, false);
-}
-
-// Table text goes into log lines: one line, short.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > 40) out += "...";
-    return out;
-}
-
-// A value as a log line shows it, without dumping whole lists or objects.
-std::string Shown(const json& v) {
-    if (v.is_string()) return "\"" + Printable(v.get_ref<const std::string&>()) + "\"";
-    if (v.is_array()) return "a list";
-    if (v.is_object()) return "an object";
-    return Printable(v.dump());
-}
-
-std::string Count(size_t n, const char* thing) {
-    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-std::string EventsText(const std::vector<int32_t>& events) {
-    std::string out = "[";
-    for (size_t i = 0; i < events.size(); ++i) out += (i ? ", " : "") + std::to_string(events[i]);
-    return out + "]";
-}
-
-bool IsArenaEvent(const json& e) {
-    if (!e.is_number_integer()) return false;
-    if (e.is_number_unsigned()) return e.get<uint64_t>() <= static_cast<uint64_t>(Config::ARENA_EVENT::ECLIPSE);
-    const int64_t n = e.get<int64_t>();
-    return n >= Config::ARENA_EVENT::BOSS && n <= Config::ARENA_EVENT::ECLIPSE;
-}
-
-// Reads the fields of one record. A field that is missing or of the wrong kind keeps the value
-// already in `out`, with a warning naming the file, the record and the key.
-class FieldReader {
-public:
-    FieldReader(const json& record, std::string where) : _record(record), _where(std::move(where)) {}
-
-    void Int(const char* key, int32_t& out) const {
-        const json* v = Find(key, std::to_string(out));
-        if (!v) return;
-        if (v->is_number_integer()) {
-            const bool fits = v->is_number_unsigned()
-                                  ? v->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                                  : v->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                        v->get<int64_t>() <= std::numeric_limits<int32_t>::max();
-            if (fits) {
-                out = static_cast<int32_t>(v->get<int64_t>());
-                return;
-            }
-        }
-        Reject(key, *v, "a 32-bit whole number", std::to_string(out));
-    }
-    void Text(const char* key, std::string& out) const {
-        const json* v = Find(key, "\"" + Printable(out) + "\"");
-        if (!v) return;
-        if (v->is_string()) {
-            out = v->get<std::string>();
-            return;
-        }
-        Reject(key, *v, "text", "\"" + Printable(out) + "\"");
-    }
-    // Arena events: only known values are kept, so the arena never cycles onto an unknown event,
-    // and a list left empty keeps `out`.
-    void Events(const char* key, std::vector<int32_t>& out) const {
-        const json* v = Find(key, EventsText(out));
-        if (!v) return;
-        if (!v->is_array()) {
-            Reject(key, *v, "a list of arena events", EventsText(out));
-            return;
-        }
-        std::vector<int32_t> kept;
-        std::string dropped;
-        size_t droppedCount = 0;
-        for (const json& e : *v) {
-            if (IsArenaEvent(e)) {
-                kept.push_back(static_cast<int32_t>(e.get<int64_t>()));
-            } else if (++droppedCount <= 4) {
-                dropped += (droppedCount > 1 ? ", " : "") + Shown(e);
-            }
-        }
-        if (droppedCount == 1) {
-            Warn("\"" + std::string(key) + "\" holds a value that is not an arena event (" + dropped + "); dropped");
-        } else if (droppedCount > 1) {
-            Warn("\"" + std::string(key) + "\" holds " + std::to_string(droppedCount) +
-                 " values that are not arena events (" + dropped + (droppedCount > 4 ? ", ..." : "") + "); dropped");
-        }
-        if (kept.empty()) {
-            Warn("\"" + std::string(key) + "\" has no arena event; using " + EventsText(out));
-            return;
-        }
-        out = std::move(kept);
-    }
-    void Warn(const std::string& what) const { engine::Log::Warning(_where + ": " + what); }
-
-private:
-    const json* Find(const char* key, const std::string& fallback) const {
-        auto it = _record.find(key);
-        if (it == _record.end()) {
-            Warn("\"" + std::string(key) + "\" is missing; using " + fallback);
-            return nullptr;
-        }
-        return &*it;
-    }
-    void Reject(const char* key, const json& v, const char* wanted, const std::string& fallback) const {
-        Warn("\"" + std::string(key) + "\" holds " + Shown(v) + ", not " + wanted + "; using " + fallback);
-    }
-
-    const json& _record;
-    std::string _where;
-};
+// What a table or a challenge the reader cannot use becomes.
+constexpr const char* EVERY_STAGE_SURVIVES = "; every stage is a survival stage";
 
 ChallengeStageData ReadStage(const json& record, int challengeIndex, int stageIndex, const std::string& where) {
     ChallengeStageData stage = DefaultChallengeStage(challengeIndex, stageIndex);
-    FieldReader field(record, where);
+    TableReading::FieldReader field(record, where);
     field.Int("challengeIndex", stage.challengeIndex);
     field.Int("stageIndex", stage.stageIndex);
     field.Int("popLimit", stage.popLimit);
@@ -151,27 +30,16 @@ ChallengeStageData ReadStage(const json& record, int challengeIndex, int stageIn
     for (auto [key, value, position] : {std::tuple{"challengeIndex", &stage.challengeIndex, challengeIndex},
                                         std::tuple{"stageIndex", &stage.stageIndex, stageIndex}}) {
         if (*value != position) {
-            field.Warn("\"" + std::string(key) + "\" " + std::to_string(*value) + " is not its position " +
+            field.Warn(TableReading::Key(key) + " " + std::to_string(*value) + " is not its position " +
                        std::to_string(position) + "; using " + std::to_string(position));
             *value = position;
         }
     }
-    const int32_t pop = std::clamp(stage.popLimit, 0, PlayerInfoManager::MAX_POP_LIMIT);
-    if (pop != stage.popLimit) {
-        field.Warn("\"popLimit\" " + std::to_string(stage.popLimit) + " is outside 0.." +
-                   std::to_string(PlayerInfoManager::MAX_POP_LIMIT) + "; using " + std::to_string(pop));
-        stage.popLimit = pop;
-    }
-    if (stage.time < 1) {
-        field.Warn("\"time\" " + std::to_string(stage.time) + " is not a positive number of seconds; using 1");
-        stage.time = 1;
-    }
+    field.Within(TableReading::Key("popLimit"), stage.popLimit, 0, PlayerInfoManager::MAX_POP_LIMIT);
+    field.AtLeast(TableReading::Key("time"), stage.time, 1, "is not a positive number of seconds");
     for (auto [key, value] : {std::pair{"botKill", &stage.botKill}, std::pair{"bossKill", &stage.bossKill},
                               std::pair{"killCombo", &stage.killCombo}}) {
-        if (*value < 0) {
-            field.Warn("\"" + std::string(key) + "\" " + std::to_string(*value) + " is below 0; using 0");
-            *value = 0;
-        }
+        field.AtLeast(TableReading::Key(key), *value, 0, "is below 0");
     }
     // Read last: without a text of its own the stage shows what its numbers ask for.
     stage.info = ObjectiveText(stage);
@@ -180,26 +48,16 @@ ChallengeStageData ReadStage(const json& record, int challengeIndex, int stageIn
 }
 
 ListChallenge ReadChallenge(const json* challenge, int challengeIndex, const std::string& where) {
-    const json* stages = nullptr;
-    if (challenge) {
-        auto it = challenge->is_object() ? challenge->find("listStage") : challenge->end();
-        if (!challenge->is_object()) {
-            engine::Log::Warning(where + ": is not an object; every stage is a survival stage");
-        } else if (it == challenge->end() || !it->is_array()) {
-            engine::Log::Warning(where + ": has no \"listStage\" list; every stage is a survival stage");
-        } else {
-            stages = &*it;
-        }
-    }
+    const json* stages =
+        challenge ? TableReading::EntryList(*challenge, "listStage", where, EVERY_STAGE_SURVIVES) : nullptr;
     const size_t played = static_cast<size_t>(Config::MAX_CHALLENGE_STAGE);
-    if (stages && stages->size() != played) {
-        const std::string outcome =
-            stages->size() > played       ? "the rest are ignored"
-            : stages->size() + 1 == played ? "stage " + std::to_string(played - 1) + " is a survival stage"
-                                           : "stages " + std::to_string(stages->size()) + ".." +
-                                                 std::to_string(played - 1) + " are survival stages";
-        engine::Log::Warning(where + ": \"listStage\" holds " + Count(stages->size(), "stage") + ", " +
-                             std::to_string(played) + " are played; " + outcome);
+    if (stages) {
+        const std::string fewer = stages->size() + 1 == played
+                                      ? "stage " + std::to_string(played - 1) + " is a survival stage"
+                                      : "stages " + std::to_string(stages->size()) + ".." +
+                                            std::to_string(played - 1) + " are survival stages";
+        TableReading::CheckLength(*stages, played, where + ": ", "listStage", "stage",
+                                  std::to_string(played) + " are played", fewer);
     }
 
     ListChallenge out;
@@ -211,9 +69,8 @@ ListChallenge ReadChallenge(const json* challenge, int challengeIndex, const std
         }
         const json& record = (*stages)[p];
         const std::string stageWhere = where + ".listStage[" + std::to_string(s) + "]";
-        if (!record.is_object()) {
-            // Kept in place: the position is the stage, and the stored progress points at it.
-            engine::Log::Warning(stageWhere + ": is not an object; using a survival stage");
+        // Kept in place: the position is the stage, and the stored progress points at it.
+        if (!TableReading::IsRecord(record, stageWhere, "using a survival stage")) {
             out.listStage.push_back(DefaultChallengeStage(challengeIndex, s));
             continue;
         }
@@ -258,25 +115,14 @@ std::string ObjectiveText(const ChallengeStageData& stage) {
 
 ChallengeConfig ParseChallengeConfig(std::string_view text, std::string_view source) {
     const std::string file(source);
-    const json doc = ParseTable(text);
-    const json* challenges = nullptr;
-    if (doc.is_discarded()) {
-        engine::Log::Error("Challenge: " + file + " is not valid JSON; every stage is a survival stage");
-    } else if (!doc.is_object()) {
-        engine::Log::Error("Challenge: " + file + " is not a JSON object; every stage is a survival stage");
-    } else if (auto it = doc.find("listChallengeConfig"); it == doc.end() || !it->is_array()) {
-        engine::Log::Error("Challenge: " + file +
-                           " has no \"listChallengeConfig\" list; every stage is a survival stage");
-    } else {
-        challenges = &*it;
-        const size_t played = static_cast<size_t>(CHALLENGE_COUNT);
-        if (challenges->size() != played) {
-            engine::Log::Warning("Challenge: " + file + " \"listChallengeConfig\" holds " +
-                                 Count(challenges->size(), "challenge") + ", " + std::to_string(played) +
-                                 " are played" +
-                                 (challenges->size() > played ? "; the rest are ignored"
-                                                              : "; the missing ones are survival stages"));
-        }
+    const json doc = TableReading::Parse(text);
+    const json* challenges =
+        TableReading::TableList(doc, "listChallengeConfig", "Challenge: " + file, EVERY_STAGE_SURVIVES);
+    if (challenges) {
+        TableReading::CheckLength(*challenges, static_cast<size_t>(CHALLENGE_COUNT),
+                                  "Challenge: " + file + " ", "listChallengeConfig", "challenge",
+                                  std::to_string(CHALLENGE_COUNT) + " are played",
+                                  "the missing ones are survival stages");
     }
 
     ChallengeConfig config;

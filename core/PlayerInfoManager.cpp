@@ -1,12 +1,10 @@
 #include "core/PlayerInfoManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
-#include <nlohmann/json.hpp>
 
 #include "core/Config.h"
+#include "core/TableReader.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -14,133 +12,35 @@
 
 namespace {
 
-using json = nlohmann::json;
+using TableReading::json;
+using TableReading::Printable;
 
-// The tables are flat: values nested deeper than this are dropped while parsing, so nothing later
-// (copies, dumps into log lines) recurses through a hostile file.
-constexpr int MAX_JSON_DEPTH = 32;
-
-json ParseTable(std::string_view text) {
-    auto shallow = [](int depth, json::parse_event_t, json&) { return depth <= MAX_JSON_DEPTH; };
-    return json::parse(text.begin(), text.end(), shallow, false);
-}
+// The bot tables' own wording: a key left out keeps its default without a word, a bad value is
+// named but not shown, and each unknown arena event is a line of its own.
+constexpr TableReading::FieldWording BOT_TABLE_WORDING = {
+    .quietWhenAbsent = true,
+    .showsValue = false,
+    .wholeNumber = "a 32-bit integer",
+    .linePerDroppedEvent = true,
+};
 
 std::string FileName(const char* resourcePath) {
     return std::string(resourcePath) + ".json";
 }
 
-// Profile and table text goes into log lines: keep it on one line and short.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > 40) out += "...";
-    return out;
-}
-
-// Reads one record field. A missing key keeps the default; a key of the wrong kind keeps it too,
-// with a warning naming the file, the record and the key.
-class RecordReader {
-public:
-    RecordReader(const json& record, std::string_view file, size_t index)
-        : _record(record), _file(file), _index(index) {}
-
-    void Int(const char* key, int32_t& out) const {
-        const json* v = Find(key);
-        if (!v) return;
-        if (v->is_number_integer()) {
-            int64_t n = v->is_number_unsigned()
-                            ? static_cast<int64_t>(
-                                  std::min<uint64_t>(v->get<uint64_t>(), std::numeric_limits<int64_t>::max()))
-                            : v->get<int64_t>();
-            if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) {
-                out = static_cast<int32_t>(n);
-                return;
-            }
-        }
-        Reject(key, "a 32-bit integer");
+// Calls `read` with a field reader on every record of the list under `listKey`; entries that are
+// not objects are logged and skipped.
+template <typename Read>
+void ReadRecords(std::string_view text, const char* listKey, std::string_view file, Read read) {
+    const json doc = TableReading::Parse(text);
+    const json* list = TableReading::TableList(doc, listKey, "PlayerInfoManager: " + std::string(file));
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const json& record = (*list)[i];
+        std::string where = "PlayerInfoManager: " + std::string(file) + " record " + std::to_string(i);
+        if (!TableReading::IsRecord(record, where, "skipped")) continue;
+        read(TableReading::FieldReader(record, std::move(where), BOT_TABLE_WORDING));
     }
-    void Float(const char* key, float& out) const {
-        const json* v = Find(key);
-        if (!v) return;
-        if (v->is_number()) {
-            double d = v->get<double>();
-            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
-                out = static_cast<float>(d);
-                return;
-            }
-        }
-        Reject(key, "a number");
-    }
-    void Bool(const char* key, bool& out) const {
-        const json* v = Find(key);
-        if (!v) return;
-        if (v->is_boolean()) {
-            out = v->get<bool>();
-            return;
-        }
-        Reject(key, "true or false");
-    }
-    void String(const char* key, std::string& out) const {
-        const json* v = Find(key);
-        if (!v) return;
-        if (v->is_string()) {
-            out = v->get<std::string>();
-            return;
-        }
-        Reject(key, "text");
-    }
-    // Arena events: only known values are kept, so the arena never cycles onto an unknown event.
-    void Events(const char* key, std::vector<int32_t>& out) const {
-        const json* v = Find(key);
-        if (!v) return;
-        if (!v->is_array()) {
-            Reject(key, "a list of arena events");
-            return;
-        }
-        for (const json& e : *v) {
-            if (e.is_number_integer() && e.get<int64_t>() >= Config::ARENA_EVENT::BOSS &&
-                e.get<int64_t>() <= Config::ARENA_EVENT::ECLIPSE) {
-                out.push_back(static_cast<int32_t>(e.get<int64_t>()));
-            } else {
-                engine::Log::Warning(Where() + "\"" + key + "\" holds " + Printable(e.dump()) +
-                                     ", which is not an arena event; skipped");
-            }
-        }
-    }
-    std::string Where() const {
-        return "PlayerInfoManager: " + std::string(_file) + " record " + std::to_string(_index) + ": ";
-    }
-
-private:
-    const json* Find(const char* key) const {
-        auto it = _record.find(key);
-        return it == _record.end() || it->is_null() ? nullptr : &*it;
-    }
-    void Reject(const char* key, const char* wanted) const {
-        engine::Log::Warning(Where() + "\"" + key + "\" is not " + wanted + "; using the default");
-    }
-
-    const json& _record;
-    std::string_view _file;
-    size_t _index;
-};
-
-// The list under `listKey`, or nothing (logged) when the text is not such a table.
-const json* ListOf(const json& doc, const char* listKey, std::string_view file) {
-    if (doc.is_discarded()) {
-        engine::Log::Error("PlayerInfoManager: " + std::string(file) + " is not valid JSON");
-        return nullptr;
-    }
-    if (!doc.is_object()) {
-        engine::Log::Error("PlayerInfoManager: " + std::string(file) + " is not a JSON object");
-        return nullptr;
-    }
-    auto it = doc.find(listKey);
-    if (it == doc.end() || !it->is_array()) {
-        engine::Log::Error("PlayerInfoManager: " + std::string(file) + " has no \"" + listKey + "\" list");
-        return nullptr;
-    }
-    return &*it;
 }
 
 std::string Text(bool b) {
@@ -200,39 +100,21 @@ void PlayerInfoManager::LoadConfig() {
 
 BotInfoConfig PlayerInfoManager::ParseBotInfoConfig(std::string_view text, std::string_view file) {
     BotInfoConfig config;
-    json doc = ParseTable(text);
-    const json* list = ListOf(doc, "listBotInfo", file);
-    if (!list) return config;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const json& record = (*list)[i];
-        RecordReader read(record, file, i);
-        if (!record.is_object()) {
-            engine::Log::Warning(read.Where() + "is not an object; skipped");
-            continue;
-        }
+    ReadRecords(text, "listBotInfo", file, [&](const TableReading::FieldReader& read) {
         auto info = std::make_shared<PlayerInfo>();
-        read.String("name", info->name);
-        read.String("nation", info->nation);
-        read.String("imgPath", info->imgPath);
+        read.Text("name", info->name);
+        read.Text("nation", info->nation);
+        read.Text("imgPath", info->imgPath);
         read.Int("score", info->score);
         read.Int("level", info->level);
         config.listBotInfo.push_back(std::move(info));
-    }
+    });
     return config;
 }
 
 BotBehaviorConfig PlayerInfoManager::ParseBotBehaviorConfig(std::string_view text, std::string_view file) {
     BotBehaviorConfig config;
-    json doc = ParseTable(text);
-    const json* list = ListOf(doc, "listBotBehavior", file);
-    if (!list) return config;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const json& record = (*list)[i];
-        RecordReader read(record, file, i);
-        if (!record.is_object()) {
-            engine::Log::Warning(read.Where() + "is not an object; skipped");
-            continue;
-        }
+    ReadRecords(text, "listBotBehavior", file, [&](const TableReading::FieldReader& read) {
         BotBehaviour tier;
         read.Int("startLevel", tier.startLevel);
         read.Bool("targetPlayer", tier.targetPlayer);
@@ -243,20 +125,14 @@ BotBehaviorConfig PlayerInfoManager::ParseBotBehaviorConfig(std::string_view tex
         read.Events("events", tier.events);
         read.Float("killCoolDownMultiply", tier.killCoolDownMultiply);
 
-        int32_t pop = std::clamp(tier.popLimit, 0, MAX_POP_LIMIT);
-        if (pop != tier.popLimit) {
-            engine::Log::Warning(read.Where() + "popLimit " + std::to_string(tier.popLimit) +
-                                 " is outside 0.." + std::to_string(MAX_POP_LIMIT) + "; using " +
-                                 std::to_string(pop));
-            tier.popLimit = pop;
-        }
+        read.Within("popLimit", tier.popLimit, 0, MAX_POP_LIMIT);
         // The arena cycles through the list, so it must never be empty.
         if (tier.events.empty()) {
             tier.events = DefaultBotBehaviour().events;
-            engine::Log::Warning(read.Where() + "no arena events; using " + Text(tier.events));
+            read.Warn("no arena events; using " + Text(tier.events));
         }
         config.listBotBehavior.push_back(std::move(tier));
-    }
+    });
     return config;
 }
 

@@ -924,70 +924,120 @@ const json* RawList(const json& v, const char* key) {
     return it != v.end() && it->is_array() ? &*it : nullptr;
 }
 
-json ShopJson(const ShopConfig& shop) {
-    json sections = json::array();
-    for (const ListSectionShop& section : shop.listShopConfig) {
-        json items = json::array();
-        for (const ItemShopData& i : section.listItem)
-            items.push_back({{"itemIndex", i.itemIndex},
-                             {"itemType", i.itemType},
-                             {"levelRequire", i.levelRequire},
-                             {"isLock", i.isLock},
-                             {"itemName", i.itemName},
-                             {"itemInfo", i.itemInfo}});
-        sections.push_back({{"listItem", std::move(items)}});
+// A table as its file writes it: the list under `listKey` of entries, each holding its rows under
+// `rowsKey`.
+template <typename Entry, typename Row, typename RowJson>
+json TableJson(const char* listKey, const char* rowsKey, const std::vector<Entry>& entries,
+               std::vector<Row> Entry::*rows, RowJson rowJson) {
+    json list = json::array();
+    for (const Entry& entry : entries) {
+        json out = json::array();
+        for (const Row& row : entry.*rows) out.push_back(rowJson(row));
+        list.push_back({{rowsKey, std::move(out)}});
     }
-    return {{"listShopConfig", std::move(sections)}};
+    return {{listKey, std::move(list)}};
+}
+
+json ShopJson(const ShopConfig& shop) {
+    return TableJson("listShopConfig", "listItem", shop.listShopConfig, &ListSectionShop::listItem,
+                     [](const ItemShopData& i) -> json {
+                         return {{"itemIndex", i.itemIndex}, {"itemType", i.itemType},
+                                 {"levelRequire", i.levelRequire}, {"isLock", i.isLock},
+                                 {"itemName", i.itemName}, {"itemInfo", i.itemInfo}};
+                     });
 }
 
 json ChallengeJson(const ChallengeConfig& table) {
-    json challenges = json::array();
-    for (const ListChallenge& challenge : table.listChallengeConfig) {
-        json stages = json::array();
-        for (const ChallengeStageData& s : challenge.listStage)
-            stages.push_back({{"challengeIndex", s.challengeIndex},
-                              {"stageIndex", s.stageIndex},
-                              {"popLimit", s.popLimit},
-                              {"time", s.time},
-                              {"botKill", s.botKill},
-                              {"bossKill", s.bossKill},
-                              {"killCombo", s.killCombo},
-                              {"events", s.events},
-                              {"info", s.info}});
-        challenges.push_back({{"listStage", std::move(stages)}});
-    }
-    return {{"listChallengeConfig", std::move(challenges)}};
+    return TableJson("listChallengeConfig", "listStage", table.listChallengeConfig, &ListChallenge::listStage,
+                     [](const ChallengeStageData& s) -> json {
+                         return {{"challengeIndex", s.challengeIndex}, {"stageIndex", s.stageIndex},
+                                 {"popLimit", s.popLimit}, {"time", s.time}, {"botKill", s.botKill},
+                                 {"bossKill", s.bossKill}, {"killCombo", s.killCombo},
+                                 {"events", s.events}, {"info", s.info}};
+                     });
 }
 
-// The result, written out as a table, reads back the same and without a complaint: whatever the
-// reader settles on is itself a good table.
-template <typename Table, typename Parse, typename ToJson>
-void CheckSettled(Problems& p, const Table& read, Parse parse, ToJson toJson, const std::string& file) {
-    std::string text;
-    try {
-        text = toJson(read).dump();
-    } catch (const std::exception& e) {
-        p.Check(false, std::string("the result cannot be written as JSON: ") + e.what());
-        return;
+// One input read the way the game reads its table: written as the table's file of a scratch content
+// folder and loaded by the game's loader, with what the reader logged and the input's own JSON for
+// the checks that tell what the reader should have said.
+template <typename Table>
+class TableRead {
+public:
+    using Load = Table (*)(const engine::Resources&);
+    using Parse = Table (*)(std::string_view, std::string_view);
+
+    TableRead(Problems& p, std::string_view input, const char* resourcePath, Load load)
+        : _p(p),
+          _file(Written(resourcePath, input)),
+          _table(load(engine::Resources(TablesRoot()))),
+          _heard(p, _log, _file),
+          _raw(json::parse(input.begin(), input.end(), nullptr, false)) {}
+
+    const Table& Read() const { return _table; }
+    const Heard& Said() const { return _heard; }
+
+    // The input's list under `key`, or null: then the input is not this table and an error must say so.
+    const json* RawTable(const char* key) const {
+        const json* list = RawList(_raw, key);
+        if (!list) _p.Check(_heard.Said(), "no error names " + _file + " for a text that is not its table");
+        return list;
     }
-    engine::LogCapture log;
-    const Table again = parse(text, file);
-    Heard heard(p, log, file);
-    p.Check(heard.Complaints() == 0, "the table the reader settled on is not clean on a second read");
-    p.Check(again == read, "the table the reader settled on reads back differently");
-}
+    // The list under `key` of one entry of the input, or null: then a line must name the entry.
+    const json* RawEntry(const json& entry, const char* key, const std::string& where,
+                         const char* what) const {
+        const json* list = RawList(entry, key);
+        if (!list) _p.Check(_heard.Said(where), where + " is not " + what + " and nothing says so");
+        return list;
+    }
+
+    // A table usable as it is must read without a word, anything else must draw a complaint; and
+    // the result, written out as a table, reads back the same and without a complaint: whatever the
+    // reader settles on is itself a good table.
+    std::string Verdict(bool clean, Parse parse, json (*toJson)(const Table&)) const {
+        if (clean) {
+            _p.Check(_heard.Complaints() == 0,
+                     "a table usable as it is drew " + std::to_string(_heard.Complaints()) + " complaints");
+        } else {
+            _p.Check(_heard.Complaints() > 0, "a table that needed changes drew no complaint");
+        }
+        std::string text;
+        try {
+            text = toJson(_table).dump();
+        } catch (const std::exception& e) {
+            _p.Check(false, std::string("the result cannot be written as JSON: ") + e.what());
+            return _p.Take();
+        }
+        engine::LogCapture log;
+        const Table again = parse(text, _file);
+        Heard heard(_p, log, _file);
+        _p.Check(heard.Complaints() == 0, "the table the reader settled on is not clean on a second read");
+        _p.Check(again == _table, "the table the reader settled on reads back differently");
+        return _p.Take();
+    }
+
+private:
+    static std::string Written(const char* resourcePath, std::string_view input) {
+        const std::string file = std::string(resourcePath) + ".json";
+        WriteFile(TablesRoot() / file, input);
+        return file;
+    }
+
+    Problems& _p;
+    QuietLog _quiet;
+    const std::string _file;
+    engine::LogCapture _log;
+    const Table _table;
+    const Heard _heard;
+    const json _raw;
+};
 
 }  // namespace
 
 std::string ShopTable(std::string_view input) {
     Problems p;
-    QuietLog quiet;
-    const std::string file = std::string(SHOP_CONFIG_PATH) + ".json";
-    WriteFile(TablesRoot() / file, input);
-
-    engine::LogCapture log;
-    const ShopConfig shop = LoadShopConfig(engine::Resources(TablesRoot()));
-    const Heard heard(p, log, file);
+    const TableRead<ShopConfig> read(p, input, SHOP_CONFIG_PATH, LoadShopConfig);
+    const ShopConfig& shop = read.Read();
+    const Heard& heard = read.Said();
 
     // The shape every caller indexes without checks.
     const int maxLevel = static_cast<int>(Config::LEVEL_REQUIRED().size());
@@ -1033,16 +1083,13 @@ std::string ShopTable(std::string_view input) {
 
     // Did the reader say what it changed? A table usable as it is must read without a word and
     // exactly as written; anything else must be named.
-    const json doc = json::parse(input.begin(), input.end(), nullptr, false);
-    const json* sections = RawList(doc, "listShopConfig");
+    const json* sections = read.RawTable("listShopConfig");
     bool clean = sections && sections->size() == static_cast<size_t>(SHOP_SECTION_COUNT);
-    if (!sections) p.Check(heard.Said(), "no error names " + file + " for a text that is not its table");
     for (size_t kind = 0; sections && kind < std::min<size_t>(sections->size(), SHOP_SECTION_COUNT); ++kind) {
         const std::string sectionWhere = "listShopConfig[" + std::to_string(kind) + "]";
-        const json* items = RawList((*sections)[kind], "listItem");
+        const json* items = read.RawEntry((*sections)[kind], "listItem", sectionWhere, "a section");
         const size_t size = SHOP_SECTION_SIZE[kind];
         if (!items) {
-            p.Check(heard.Said(sectionWhere), sectionWhere + " is not a section and nothing says so");
             clean = false;
             continue;
         }
@@ -1069,26 +1116,14 @@ std::string ShopTable(std::string_view input) {
                     where + " was usable as it is but reads differently");
         }
     }
-    if (clean) {
-        p.Check(heard.Complaints() == 0, "a table usable as it is drew " + std::to_string(heard.Complaints()) +
-                                             " complaints");
-    } else {
-        p.Check(heard.Complaints() > 0, "a table that needed changes drew no complaint");
-    }
-
-    CheckSettled(p, shop, ParseShopConfig, ShopJson, file);
-    return p.Take();
+    return read.Verdict(clean, ParseShopConfig, ShopJson);
 }
 
 std::string ChallengeTable(std::string_view input) {
     Problems p;
-    QuietLog quiet;
-    const std::string file = std::string(CHALLENGE_CONFIG_PATH) + ".json";
-    WriteFile(TablesRoot() / file, input);
-
-    engine::LogCapture log;
-    const ChallengeConfig table = LoadChallengeConfig(engine::Resources(TablesRoot()));
-    const Heard heard(p, log, file);
+    const TableRead<ChallengeConfig> read(p, input, CHALLENGE_CONFIG_PATH, LoadChallengeConfig);
+    const ChallengeConfig& table = read.Read();
+    const Heard& heard = read.Said();
 
     // Every stage the game plays, as a session takes it: [challenge][stage], a private copy of the
     // record, its objective and the arena's walk through its events.
@@ -1131,15 +1166,12 @@ std::string ChallengeTable(std::string_view input) {
     }
 
     // Did the reader say what it changed?
-    const json doc = json::parse(input.begin(), input.end(), nullptr, false);
-    const json* challenges = RawList(doc, "listChallengeConfig");
+    const json* challenges = read.RawTable("listChallengeConfig");
     bool clean = challenges && challenges->size() == static_cast<size_t>(CHALLENGE_COUNT);
-    if (!challenges) p.Check(heard.Said(), "no error names " + file + " for a text that is not its table");
     for (size_t c = 0; challenges && c < std::min<size_t>(challenges->size(), CHALLENGE_COUNT); ++c) {
         const std::string challengeWhere = "listChallengeConfig[" + std::to_string(c) + "]";
-        const json* stages = RawList((*challenges)[c], "listStage");
+        const json* stages = read.RawEntry((*challenges)[c], "listStage", challengeWhere, "a challenge");
         if (!stages) {
-            p.Check(heard.Said(challengeWhere), challengeWhere + " is not a challenge and nothing says so");
             clean = false;
             continue;
         }
@@ -1177,15 +1209,7 @@ std::string ChallengeTable(std::string_view input) {
                     where + " was usable as it is but reads differently");
         }
     }
-    if (clean) {
-        p.Check(heard.Complaints() == 0, "a table usable as it is drew " + std::to_string(heard.Complaints()) +
-                                             " complaints");
-    } else {
-        p.Check(heard.Complaints() > 0, "a table that needed changes drew no complaint");
-    }
-
-    CheckSettled(p, table, ParseChallengeConfig, ChallengeJson, file);
-    return p.Take();
+    return read.Verdict(clean, ParseChallengeConfig, ChallengeJson);
 }
 
 // ---- the table of targets ----

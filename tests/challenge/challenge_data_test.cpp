@@ -2,12 +2,10 @@
 // playable challenges of ten stages (with a line naming the file and the field), and the objective
 // a stage's numbers give.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -17,37 +15,14 @@
 #include "core/Config.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "tests/core/table_fixture.h"
 
 namespace {
 
-using nlohmann::json;
 namespace fs = std::filesystem;
 using Type = Config::CHALLENGE_TYPE;
 
 const char* const FILE_NAME = "Data/ChallengeConfig.json";
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Shipped() {
-    return ReadAll(fs::path(BLADEFIN_CONTENT_DIR) / FILE_NAME);
-}
-
-bool Said(const engine::LogCapture& log, const std::string& fragment) {
-    for (const engine::LogLine& l : log.Lines())
-        if (l.level != engine::LogLevel::Normal && l.text.find(FILE_NAME) != std::string::npos &&
-            l.text.find(fragment) != std::string::npos)
-            return true;
-    return false;
-}
-
-size_t Complaints(const engine::LogCapture& log) {
-    size_t n = 0;
-    for (const engine::LogLine& l : log.Lines()) n += l.level != engine::LogLevel::Normal;
-    return n;
-}
 
 // What a stage session relies on whatever the file held.
 void ExpectPlayable(const ChallengeConfig& table, const std::string& what) {
@@ -75,25 +50,13 @@ void ExpectPlayable(const ChallengeConfig& table, const std::string& what) {
     }
 }
 
-class ChallengeDataTest : public ::testing::Test {
+class ChallengeDataTest : public TableReaderTest {
 protected:
-    void SetUp() override {
-        _wasQuiet = engine::Log::Quiet();
-        engine::Log::SetQuiet(true);
-    }
-    void TearDown() override { engine::Log::SetQuiet(_wasQuiet); }
+    ChallengeDataTest() : TableReaderTest(FILE_NAME) {}
 
-    static std::string Edited(const std::function<void(json&)>& edit) {
-        json doc = json::parse(Shipped());
-        edit(doc);
-        return doc.dump();
-    }
     static json& Stage(json& doc, int c, int s) {
         return doc["listChallengeConfig"][static_cast<size_t>(c)]["listStage"][static_cast<size_t>(s)];
     }
-
-private:
-    bool _wasQuiet = false;
 };
 
 TEST_F(ChallengeDataTest, ShippedTableReadsBackAsItIsWithoutAComplaint) {
@@ -178,13 +141,8 @@ TEST_F(ChallengeDataTest, ObjectiveFollowsThePriorityOfTheCounters) {
     }
 }
 
-struct BadCase {
-    const char* name;
-    std::string text;
-    std::string said;
-    // What became of stage 0/0, or of the stage the case spoils.
-    std::function<void(const ChallengeConfig&)> check;
-};
+// The check says what became of stage 0/0, or of the stage the case spoils.
+using BadCase = BadTableCase<ChallengeConfig>;
 
 const ChallengeStageData& At(const ChallengeConfig& t, int c, int s) {
     return t.listChallengeConfig[static_cast<size_t>(c)].listStage[static_cast<size_t>(s)];
@@ -275,16 +233,7 @@ TEST_F(ChallengeDataTest, BadTablesAreLoggedAndStillPlayable) {
              std::string(100000, ']') + "}]}]}",
          "\"events\"", nullptr},
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::LogCapture log;
-        const ChallengeConfig table = ParseChallengeConfig(c.text, FILE_NAME);
-        EXPECT_TRUE(Said(log, c.said)) << c.name << ": nothing says " << c.said;
-        for (const engine::LogLine& l : log.Lines())
-            EXPECT_EQ(l.text.find('\n'), std::string::npos) << "one line each: " << l.text;
-        ExpectPlayable(table, c.name);
-        if (c.check) c.check(table);
-    }
+    ExpectBadCases(cases, ParseChallengeConfig, ExpectPlayable);
 }
 
 TEST_F(ChallengeDataTest, InfoIsKeptAsTextWhateverItHolds) {
@@ -318,11 +267,8 @@ TEST_F(ChallengeDataTest, AnUnreadableTableGivesSurvivalStagesWithAShortLog) {
 }
 
 TEST_F(ChallengeDataTest, LoaderReadsTheGivenContentAndNamesAMissingFile) {
-    std::string pattern = (fs::temp_directory_path() / "bladefin-challenge-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    const fs::path root = buf.data();
+    const fs::path root = ScratchContent();
+    ASSERT_FALSE(root.empty());
     {
         engine::LogCapture log;
         ExpectPlayable(LoadChallengeConfig(engine::Resources(root)), "missing file");
@@ -336,7 +282,6 @@ TEST_F(ChallengeDataTest, LoaderReadsTheGivenContentAndNamesAMissingFile) {
         EXPECT_EQ(Complaints(log), 0u);
         EXPECT_EQ(At(table, 0, 0).time, 33);
     }
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 // The shop catalogue reader: the shipped table read back as it is, bad tables read into a shape the
 // shop can index without checks (with a line naming the file and the field), and the next unlock.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -17,37 +15,13 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "progression/ShopData.h"
+#include "tests/core/table_fixture.h"
 
 namespace {
 
-using nlohmann::json;
 namespace fs = std::filesystem;
 
 const char* const FILE_NAME = "Data/ShopConfig.json";
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Shipped() {
-    return ReadAll(fs::path(BLADEFIN_CONTENT_DIR) / FILE_NAME);
-}
-
-// A warning or error that names the file and says `fragment`.
-bool Said(const engine::LogCapture& log, const std::string& fragment) {
-    for (const engine::LogLine& l : log.Lines())
-        if (l.level != engine::LogLevel::Normal && l.text.find(FILE_NAME) != std::string::npos &&
-            l.text.find(fragment) != std::string::npos)
-            return true;
-    return false;
-}
-
-size_t Complaints(const engine::LogCapture& log) {
-    size_t n = 0;
-    for (const engine::LogLine& l : log.Lines()) n += l.level != engine::LogLevel::Normal;
-    return n;
-}
 
 // What the shop relies on whatever the file held.
 void ExpectIndexable(const ShopConfig& shop, const std::string& what) {
@@ -65,26 +39,13 @@ void ExpectIndexable(const ShopConfig& shop, const std::string& what) {
     }
 }
 
-class ShopDataTest : public ::testing::Test {
+class ShopDataTest : public TableReaderTest {
 protected:
-    void SetUp() override {
-        _wasQuiet = engine::Log::Quiet();
-        engine::Log::SetQuiet(true);
-    }
-    void TearDown() override { engine::Log::SetQuiet(_wasQuiet); }
+    ShopDataTest() : TableReaderTest(FILE_NAME) {}
 
-    // The shipped table with one change made to its JSON.
-    static std::string Edited(const std::function<void(json&)>& edit) {
-        json doc = json::parse(Shipped());
-        edit(doc);
-        return doc.dump();
-    }
     static json& Item(json& doc, int kind, int index) {
         return doc["listShopConfig"][static_cast<size_t>(kind)]["listItem"][static_cast<size_t>(index)];
     }
-
-private:
-    bool _wasQuiet = false;
 };
 
 TEST_F(ShopDataTest, ShippedCatalogueReadsBackAsItIsWithoutAComplaint) {
@@ -165,13 +126,7 @@ TEST_F(ShopDataTest, ReadsEveryFieldAndKeepsTextExactly) {
     EXPECT_EQ(fish.levelRequire, 37);
 }
 
-struct BadCase {
-    const char* name;
-    std::string text;
-    std::string said;  // fragment of the line that names the file
-    // What became of the record the case spoils, when the case has one.
-    std::function<void(const ShopConfig&)> check;
-};
+using BadCase = BadTableCase<ShopConfig>;
 
 TEST_F(ShopDataTest, BadTablesAreLoggedAndStillIndexable) {
     auto item = [](int kind, int index) {
@@ -251,16 +206,7 @@ TEST_F(ShopDataTest, BadTablesAreLoggedAndStillIndexable) {
              EXPECT_EQ(item(1, 19)(s).levelRequire, 0);
          }},
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::LogCapture log;
-        const ShopConfig shop = ParseShopConfig(c.text, FILE_NAME);
-        EXPECT_TRUE(Said(log, c.said)) << c.name << ": nothing says " << c.said;
-        for (const engine::LogLine& l : log.Lines())
-            EXPECT_EQ(l.text.find('\n'), std::string::npos) << "one line each: " << l.text;
-        ExpectIndexable(shop, c.name);
-        if (c.check) c.check(shop);
-    }
+    ExpectBadCases(cases, ParseShopConfig, ExpectIndexable);
 }
 
 TEST_F(ShopDataTest, AnUnreadableTableOwnsNothingButTheStarters) {
@@ -347,11 +293,8 @@ TEST_F(ShopDataTest, NextUnlockIsTheFirstOfTheNextLevelInSectionThenTableOrder) 
 }
 
 TEST_F(ShopDataTest, LoaderReadsTheGivenContentAndNamesAMissingFile) {
-    std::string pattern = (fs::temp_directory_path() / "bladefin-shop-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    const fs::path root = buf.data();
+    const fs::path root = ScratchContent();
+    ASSERT_FALSE(root.empty());
 
     {
         engine::LogCapture log;
@@ -367,7 +310,6 @@ TEST_F(ShopDataTest, LoaderReadsTheGivenContentAndNamesAMissingFile) {
         EXPECT_EQ(Complaints(log), 0u);
         EXPECT_EQ(shop.listShopConfig[0].listItem[1].itemName, "Nemo");
     }
-    fs::remove_all(root);
 }
 
 }  // namespace
