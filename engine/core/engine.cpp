@@ -119,6 +119,7 @@ void Engine::Destroy(Object* obj, float delay) {
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         if (c->_destroyPending) return;
         c->_destroyPending = true;
+        if (c->_stateHook) c->_stateHook(c);
     }
     _pendingDestroy.push_back(obj->Token());
 }
@@ -175,6 +176,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& v = go->_components;
     auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);
+    go->ComponentsChanged();
 }
 
 void Engine::ProcessDestroys() {
@@ -243,6 +245,7 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
             Component* ncRaw = nc.get();
             ncRaw->_gameObject = raw;
             raw->_components.push_back(std::move(nc));
+            raw->ComponentsChanged();
             scene->Register(ncRaw);
             EnqueueStart(ncRaw);
             madeComps.push_back(ncRaw);
@@ -278,35 +281,65 @@ void Engine::ActivateCopy(GameObject* obj) {
 // ---- frame ----
 
 template <class F>
-void Engine::ForEachRunning(F&& fn) {
+void Engine::ForEachRunning(ComponentHook hook, F&& fn) {
     for (size_t s = 0; s < _scenes.size(); ++s) {
-        Scene* sc = _scenes[s].get();
-        const size_t n = sc->_registry.size();
-        for (size_t i = 0; i < n && i < sc->_registry.size(); ++i) {
-            Component* c = sc->_registry[i];
+        const std::vector<Component*>& list = _scenes[s]->_hookLists[hook];
+        const size_t n = list.size();
+        for (size_t i = 0; i < n && i < list.size(); ++i) {
+            Component* c = list[i];
             if (c && c->_started && c->IsActiveAndEnabled()) fn(c);
         }
     }
 }
 
+void Engine::EnqueueStart(Component* c) {
+    c->_startTicket = _nextStartTicket++;
+    c->_startState = Component::StartState::QUEUED;
+    _pendingStart.push_back({c->_startTicket, Ref<Component>(c)});
+}
+
+void Engine::RequeueStart(Component* c) {
+    if (c->_startState != Component::StartState::PARKED || c->_started) return;
+    c->_startState = Component::StartState::QUEUED;
+    _pendingStart.push_back({c->_startTicket, Ref<Component>(c)});
+}
+
+// Starts what can start, in the order the components arrived. One pass goes over what was queued
+// before it began: a component switched on by a Start hook still starts in this pass if its turn
+// has not come yet, otherwise in the next; components created by Start hooks wait for the next.
 void Engine::RunStarts() {
     if (_pendingStart.empty()) return;
-    auto list = std::move(_pendingStart);
+    const uint64_t limit = _nextStartTicket;
+    auto later = [](const StartEntry& a, const StartEntry& b) { return a.ticket > b.ticket; };
+    std::vector<StartEntry> heap = std::move(_pendingStart);
     _pendingStart.clear();
-    std::vector<Ref<Component>> keep;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i].Get();
+    std::make_heap(heap.begin(), heap.end(), later);
+    std::vector<StartEntry> next;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        StartEntry e = std::move(heap.back());
+        heap.pop_back();
+        Component* c = e.component.Get();
         if (!c || c->_started) continue;
+        const uint64_t cursor = e.ticket;
         if (c->IsActiveAndEnabled()) {
+            c->_startState = Component::StartState::NONE;
             c->_started = true;
             c->Start();
         } else {
-            keep.push_back(list[i]);
+            c->_startState = Component::StartState::PARKED;
         }
+        for (StartEntry& q : _pendingStart) {
+            if (q.ticket > cursor && q.ticket < limit) {
+                heap.push_back(std::move(q));
+                std::push_heap(heap.begin(), heap.end(), later);
+            } else {
+                next.push_back(std::move(q));
+            }
+        }
+        _pendingStart.clear();
     }
-    // Components created by Start hooks were queued meanwhile; keep them after the waiting ones.
-    keep.insert(keep.end(), _pendingStart.begin(), _pendingStart.end());
-    _pendingStart = std::move(keep);
+    _pendingStart = std::move(next);
 }
 
 void Engine::Tick(float realDt) {
@@ -327,7 +360,7 @@ void Engine::Tick(float realDt) {
          ++steps) {
         const float step = _clock._fixedDeltaTime;
         _clock._inFixedStep = true;
-        ForEachRunning([](Component* c) { c->FixedUpdate(); });
+        ForEachRunning(HOOK_FIXED_UPDATE, [](Component* c) { c->FixedUpdate(); });
         _physics->Step(step);
         _clock._inFixedStep = false;
         _clock._fixedAccumulator -= step;
@@ -336,9 +369,9 @@ void Engine::Tick(float realDt) {
     if (_clock._fixedAccumulator < 0) _clock._fixedAccumulator = 0;
 
     RunStarts();
-    ForEachRunning([](Component* c) { c->Update(); });
+    ForEachRunning(HOOK_UPDATE, [](Component* c) { c->Update(); });
     _routines->Tick();
-    ForEachRunning([](Component* c) { c->LateUpdate(); });
+    ForEachRunning(HOOK_LATE_UPDATE, [](Component* c) { c->LateUpdate(); });
     _tweens->Update(_clock._deltaTime, realDt);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
     ProcessDestroys();

@@ -91,9 +91,11 @@ private:
     void ProcessDestroys();
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
-    void EnqueueStart(Component* c) { _pendingStart.emplace_back(c); }
+    void EnqueueStart(Component* c);
+    // A parked component may be able to start now (its object or itself was switched on).
+    void RequeueStart(Component* c);
     template <class F>
-    void ForEachRunning(F&& fn);
+    void ForEachRunning(ComponentHook hook, F&& fn);
     void ActivateCopy(GameObject* obj);
 
     Clock _clock;
@@ -106,7 +108,15 @@ private:
     Scene* _activeScene = nullptr;
     Scene* _persistentScene = nullptr;
     std::vector<EngineSystem*> _systems;
-    std::vector<Ref<Component>> _pendingStart;
+    // Components waiting for Start. Those that were inactive when their turn came are parked out
+    // of it (templates in inactive holders wait for good) and come back when switched on; the
+    // ticket keeps the order they first arrived in.
+    struct StartEntry {
+        uint64_t ticket;
+        Ref<Component> component;
+    };
+    std::vector<StartEntry> _pendingStart;
+    uint64_t _nextStartTicket = 1;
     std::vector<std::shared_ptr<LifeToken>> _pendingDestroy;
     struct DelayedDestroy {
         std::shared_ptr<LifeToken> token;

@@ -29,12 +29,22 @@ void Collider2D::OnDisable() {
     if (_runtime && _world) _world->_backend->RemoveCollider(this);
 }
 
+void Collider2D::ShapeChanged() {
+    if (_runtime && _world) _world->_backend->MarkStale(this);
+}
+
+void Collider2D::SetIsTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+    ShapeChanged();
+}
+
 void Collider2D::SetOffset(Vec2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
         Log::Warning("Collider on " + Describe() + ": offset is not a number; kept as it was");
         return;
     }
     _offset = offset;
+    ShapeChanged();
 }
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
@@ -76,6 +86,7 @@ void CircleCollider2D::SetRadius(float radius) {
         radius = 0;
     }
     _radius = radius;
+    ShapeChanged();
 }
 
 Shape2D CircleCollider2D::MakeShape(const Affine2D& frame, Vec2 lossyScale) const {
@@ -96,6 +107,7 @@ void BoxCollider2D::SetSize(Vec2 size) {
         size = {std::fabs(size.x), std::fabs(size.y)};
     }
     _size = size;
+    ShapeChanged();
 }
 
 Shape2D BoxCollider2D::MakeShape(const Affine2D& frame, Vec2 /*lossyScale*/) const {

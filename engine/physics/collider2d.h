@@ -28,7 +28,7 @@ public:
 
     // A trigger reports overlaps through OnTriggerEnter2D and never blocks anything.
     bool IsTrigger() const { return _isTrigger; }
-    void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    void SetIsTrigger(bool isTrigger);
     // Centre of the shape in the object's local space.
     Vec2 Offset() const { return _offset; }
     void SetOffset(Vec2 offset);
@@ -57,6 +57,9 @@ protected:
     Collider2D& operator=(const Collider2D&) = delete;
     // Name used in log lines about this collider.
     std::string Describe() const;
+    // A setting the shape is built from changed: the next sync rebuilds it.
+    void ShapeChanged();
+    void OnLayerChanged() override { ShapeChanged(); }
 
 private:
     friend class detail::PhysicsBackend;

@@ -18,9 +18,10 @@ constexpr float SHAPE_EPSILON = 1e-5f;
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-Affine2D LocalFrame(const Transform& t) {
-    const Vec3 s = t.LocalScale();
-    return Affine2D::FromTRS(t.LocalPosition().xy(), t.LocalRotation(), {s.x, s.y});
+const Affine2D& LocalFrame(const Transform& t) { return t.LocalFrame(); }
+
+bool SameFrame(const Affine2D& x, const Affine2D& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.o == y.o;
 }
 
 // Linear part of a world frame with the body's rotation taken out: shapes in body space.
@@ -45,6 +46,55 @@ b2AABB ToAabb(const Bounds2D& b) {
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 }  // namespace
+
+void BodyRuntime::PoseChanged() { backend.MarkStale(owner); }
+void ColliderRuntime::PoseChanged() { backend.MarkStale(owner); }
+
+// ---- stale bodies and shapes ----
+
+void PhysicsBackend::MarkStale(Rigidbody2D* rb) {
+    if (!rb || !rb->_runtime) return;
+    BodyRuntime& rt = *rb->_runtime;
+    if (rt.stale) return;
+    rt.stale = true;
+    rt.staleIndex = _staleBodies.size();
+    _staleBodies.push_back(rb);
+}
+
+void PhysicsBackend::MarkStale(Collider2D* c) {
+    if (!c || !c->_runtime) return;
+    ColliderRuntime& rt = *c->_runtime;
+    if (rt.stale) return;
+    rt.stale = true;
+    rt.staleIndex = _staleColliders.size();
+    _staleColliders.push_back(c);
+}
+
+void PhysicsBackend::UnmarkStale(Rigidbody2D* rb) {
+    BodyRuntime& rt = *rb->_runtime;
+    if (!rt.stale) return;
+    rt.stale = false;
+    const size_t i = rt.staleIndex;
+    if (i >= _staleBodies.size() || _staleBodies[i] != rb) return;
+    _staleBodies[i] = _staleBodies.back();
+    _staleBodies[i]->_runtime->staleIndex = i;
+    _staleBodies.pop_back();
+}
+
+void PhysicsBackend::UnmarkStale(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    if (!rt.stale) return;
+    rt.stale = false;
+    const size_t i = rt.staleIndex;
+    if (i >= _staleColliders.size() || _staleColliders[i] != c) return;
+    _staleColliders[i] = _staleColliders.back();
+    _staleColliders[i]->_runtime->staleIndex = i;
+    _staleColliders.pop_back();
+}
+
+void PhysicsBackend::MarkAttachedStale(const BodyRuntime& rt) {
+    for (Collider2D* c : rt.attached) MarkStale(c);
+}
 
 PhysicsBackend::PhysicsBackend(Engine& engine) : _engine(engine), _world(b2Vec2(0.0f, 0.0f)) {
     _matrix.fill(0xFFFFFFFFu);
@@ -88,7 +138,7 @@ Rigidbody2D* PhysicsBackend::FindRigidbody(const GameObject* obj) {
 // ---- bodies ----
 
 void PhysicsBackend::AddBody(Rigidbody2D* rb) {
-    rb->_runtime = std::make_unique<BodyRuntime>();
+    rb->_runtime = std::make_unique<BodyRuntime>(*this, rb);
     BodyRuntime& rt = *rb->_runtime;
     Walk w = WalkUp(rb->GetGameObject(), nullptr);
     if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
@@ -114,9 +164,13 @@ void PhysicsBackend::AddBody(Rigidbody2D* rb) {
     rt.lossyScale = w.lossyScale;
     rt.index = _bodies.size();
     _bodies.push_back(rb);
+    rt.WatchChain(rb->GetGameObject());
     // Colliders below (static until now, or riding a body further up) move over to this body.
     for (Collider2D* c : rb->GetGameObject()->GetComponentsInChildren<Collider2D>(true))
-        if (c->_runtime) c->_runtime->dirty = true;
+        if (c->_runtime) {
+            c->_runtime->dirty = true;
+            MarkStale(c);
+        }
 }
 
 void PhysicsBackend::RemoveBody(Rigidbody2D* rb) {
@@ -129,7 +183,10 @@ void PhysicsBackend::RemoveBody(Rigidbody2D* rb) {
         crt.fixture = nullptr;
         crt.rigidbody = nullptr;
         crt.dirty = true;
+        RefreshProxy(crt);
+        MarkStale(c);
     }
+    UnmarkStale(rb);
     _world.DestroyBody(rt.body);
     const size_t i = rt.index;
     _bodies[i] = _bodies.back();
@@ -140,6 +197,7 @@ void PhysicsBackend::RemoveBody(Rigidbody2D* rb) {
 
 void PhysicsBackend::SyncBody(Rigidbody2D* rb) {
     BodyRuntime& rt = *rb->_runtime;
+    rt.WatchChain(rb->GetGameObject());
     const Walk w = WalkUp(rb->GetGameObject(), nullptr);
     if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
         if (!rt.warnedInvalid)
@@ -148,9 +206,13 @@ void PhysicsBackend::SyncBody(Rigidbody2D* rb) {
         return;
     }
     rt.warnedInvalid = false;
-    rt.frame = BodySpace(w.frame, w.rotation);
+    const Affine2D frame = BodySpace(w.frame, w.rotation);
+    if (!SameFrame(frame, rt.frame) || !(w.lossyScale == rt.lossyScale)) MarkAttachedStale(rt);
+    rt.frame = frame;
     rt.lossyScale = w.lossyScale;
     if (w.frame.o == rt.syncedPosition && w.rotation == rt.syncedRotation) return;
+    // The shapes riding the body move with it.
+    MarkAttachedStale(rt);
     rt.body->SetTransform(b2Vec2(w.frame.o.x, w.frame.o.y), w.rotation * DEG2RAD);
     rt.syncedPosition = w.frame.o;
     rt.syncedRotation = w.rotation;
@@ -169,25 +231,31 @@ void PhysicsBackend::PostStepBody(Rigidbody2D* rb) {
     Transform& t = rb->GetTransform();
     rt.bodyPosition = p;
     rt.bodyAngle = angle;
+    // Writing the transform back tells the watchers; the body itself knows it is in step.
+    const bool wasStale = rt.stale;
     if (!turned && !rb->GetGameObject()->Parent()) {
         // A root that only moved: its frame reads back exactly what we write.
         t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
         rt.syncedPosition = t.LocalPosition().xy();
-        return;
+    } else {
+        if (moved) t.SetPosition({p.x, p.y, t.Position().z});
+        if (turned) t.SetRotation(angle * RAD2DEG);
+        // Remember what the transform reads now, so only real code moves count as moves.
+        const Walk w = WalkUp(rb->GetGameObject(), nullptr);
+        rt.syncedPosition = w.frame.o;
+        rt.syncedRotation = w.rotation;
+        const Affine2D frame = BodySpace(w.frame, w.rotation);
+        if (!SameFrame(frame, rt.frame) || !(w.lossyScale == rt.lossyScale)) MarkAttachedStale(rt);
+        rt.frame = frame;
+        rt.lossyScale = w.lossyScale;
     }
-    if (moved) t.SetPosition({p.x, p.y, t.Position().z});
-    if (turned) t.SetRotation(angle * RAD2DEG);
-    // Remember what the transform reads now, so only real code moves count as moves.
-    const Walk w = WalkUp(rb->GetGameObject(), nullptr);
-    rt.syncedPosition = w.frame.o;
-    rt.syncedRotation = w.rotation;
-    rt.frame = BodySpace(w.frame, w.rotation);
-    rt.lossyScale = w.lossyScale;
+    if (!wasStale) UnmarkStale(rb);
 }
 
 void PhysicsBackend::TeleportBody(Rigidbody2D* rb, bool setPosition, Vec2 position, bool setRotation, float degrees) {
     BodyRuntime& rt = *rb->_runtime;
     Transform& t = rb->GetTransform();
+    const bool wasStale = rt.stale;
     if (setPosition) t.SetPosition({position.x, position.y, t.Position().z});
     if (setRotation) t.SetRotation(degrees);
     const Walk w = WalkUp(rb->GetGameObject(), nullptr);
@@ -199,19 +267,23 @@ void PhysicsBackend::TeleportBody(Rigidbody2D* rb, bool setPosition, Vec2 positi
     rt.frame = BodySpace(w.frame, w.rotation);
     rt.lossyScale = w.lossyScale;
     ++_stats._bodyMoves;
+    MarkAttachedStale(rt);
+    if (!wasStale) UnmarkStale(rb);
 }
 
 // ---- colliders ----
 
 void PhysicsBackend::AddCollider(Collider2D* c) {
-    c->_runtime = std::make_unique<ColliderRuntime>();
+    c->_runtime = std::make_unique<ColliderRuntime>(*this, c);
     c->_runtime->index = _colliders.size();
     c->_runtime->serial = _nextSerial++;
     _colliders.push_back(c);
     // The shape is built at the next sync (every step and every query syncs first).
+    MarkStale(c);
 }
 
 void PhysicsBackend::RemoveCollider(Collider2D* c) {
+    UnmarkStale(c);
     DropShape(c);
     Detach(c);
     ColliderRuntime& rt = *c->_runtime;
@@ -251,10 +323,28 @@ void PhysicsBackend::DropShape(Collider2D* c) {
         rt.fixture = nullptr;
     }
     if (rt.proxy >= 0) {
-        _tree.DestroyProxy(rt.proxy);
+        LayerTree& lt = TreeOf(rt.proxyLayer);
+        lt.tree.DestroyProxy(rt.proxy);
+        lt.At(rt.proxy) = Proxy{};
         rt.proxy = -1;
     }
     rt.hasLocal = false;
+}
+
+PhysicsBackend::LayerTree& PhysicsBackend::TreeOf(int layer) {
+    auto& slot = _trees[static_cast<size_t>(layer)];
+    if (!slot) slot = std::make_unique<LayerTree>();
+    return *slot;
+}
+
+void PhysicsBackend::RefreshProxy(const ColliderRuntime& rt) {
+    if (rt.proxy < 0) return;
+    Proxy& p = TreeOf(rt.proxyLayer).At(rt.proxy);
+    p.rigidbody = rt.rigidbody;
+    p.layer = rt.layer;
+    p.hasLocal = rt.hasLocal;
+    p.trigger = rt.builtTrigger;
+    p.world = rt.world;
 }
 
 int PhysicsBackend::EffectiveLayer(Collider2D* c) {
@@ -269,6 +359,11 @@ int PhysicsBackend::EffectiveLayer(Collider2D* c) {
 }
 
 void PhysicsBackend::SyncCollider(Collider2D* c) {
+    SyncColliderState(c);
+    RefreshProxy(*c->_runtime);
+}
+
+void PhysicsBackend::SyncColliderState(Collider2D* c) {
     ColliderRuntime& rt = *c->_runtime;
     const GameObject* obj = c->GetGameObject();
 
@@ -281,7 +376,11 @@ void PhysicsBackend::SyncCollider(Collider2D* c) {
             if (rt.rigidbody) rt.rigidbody->_runtime->attached.push_back(c);
             const GameObject* stop = rt.rigidbody ? rt.rigidbody->GetGameObject() : nullptr;
             rt.chain.clear();
-            for (const GameObject* o = obj; o != stop; o = o->Parent()) rt.chain.push_back(o->InstanceId());
+            rt.UnwatchAll();
+            for (const GameObject* o = obj; o != stop; o = o->Parent()) {
+                rt.chain.push_back(o->InstanceId());
+                rt.Watch(o);
+            }
             rt.dirty = false;
             rt.hasLocal = false;
         }
@@ -341,6 +440,10 @@ void PhysicsBackend::SyncCollider(Collider2D* c) {
     }
     rt.warnedInvalid = false;
     const bool trigger = c->_isTrigger;
+    // A new shape or trigger flag (a new body comes with a new shape) changes what may report; a
+    // shape that only turned or grew does not: its leaf moving in the tree finds the new
+    // neighbours, and the pairs it has are tested exactly every step.
+    const bool reportingChanged = !rt.hasLocal || rt.builtTrigger != trigger;
     bool built = false;
     if (!rt.hasLocal || rt.builtTrigger != trigger || !shape.NearlyEquals(rt.local, SHAPE_EPSILON)) {
         rt.local = shape;
@@ -386,7 +489,7 @@ void PhysicsBackend::SyncCollider(Collider2D* c) {
     if (layerChanged) Queue(c);
     if (built) {
         ++_stats._fixtureBuilds;
-        Queue(c);  // new shape, body or trigger flag: which pairs can report may have changed
+        if (reportingChanged) Queue(c);
     }
     UpdateWorldShape(c);
 }
@@ -450,15 +553,32 @@ void PhysicsBackend::UpdateWorldShape(Collider2D* c) {
     }
     // Unmoved shapes leave the tree alone (a zero-displacement move would drop the leaf's
     // look-ahead and make it re-insert sooner).
+    // A shape that changed layer moves to that layer's tree.
+    if (rt.proxy >= 0 && rt.proxyLayer != rt.layer) {
+        LayerTree& old = TreeOf(rt.proxyLayer);
+        old.tree.DestroyProxy(rt.proxy);
+        old.At(rt.proxy) = Proxy{};
+        rt.proxy = -1;
+    }
     if (rt.proxy >= 0 && rt.world.NearlyEquals(before, 0.0f)) return;
     const b2AABB box = ToAabb(rt.world.GetBounds());
+    LayerTree& lt = TreeOf(rt.layer);
     if (rt.proxy < 0) {
-        rt.proxy = _tree.CreateProxy(box, c);
+        rt.proxy = lt.tree.CreateProxy(box, c);
+        rt.proxyLayer = rt.layer;
+        const size_t leaf = static_cast<size_t>(rt.proxy);
+        if (leaf >= lt.proxies.size()) lt.proxies.resize(std::max(leaf + 1, 2 * lt.proxies.size()));
+        Proxy& p = lt.At(rt.proxy);
+        p = Proxy{};
+        p.collider = c;
+        p.runtime = &rt;
+        p.serial = rt.serial;
         Queue(c);
     } else {
         const Vec2 d = rt.world.center - before.center;
-        if (_tree.MoveProxy(rt.proxy, box, b2Vec2(d.x, d.y))) Queue(c);
+        if (lt.tree.MoveProxy(rt.proxy, box, b2Vec2(d.x, d.y))) Queue(c);
     }
+    RefreshProxy(rt);
 }
 
 void PhysicsBackend::Queue(Collider2D* c) {
@@ -468,9 +588,9 @@ void PhysicsBackend::Queue(Collider2D* c) {
     _queued.push_back(c);
 }
 
-bool PhysicsBackend::CanReport(const ColliderRuntime& a, const ColliderRuntime& b) const {
-    if (!a.hasLocal || !b.hasLocal || a.proxy < 0 || b.proxy < 0) return false;
-    if (!a.builtTrigger && !b.builtTrigger) return false;
+bool PhysicsBackend::CanReport(const Proxy& a, const Proxy& b) const {
+    if (!a.collider || !b.collider || !a.hasLocal || !b.hasLocal) return false;
+    if (!a.trigger && !b.trigger) return false;
     if (a.rigidbody == b.rigidbody) return false;  // one body's shapes never meet; nor do two static ones
     return LayersCollide(a.layer, b.layer);
 }
@@ -517,9 +637,30 @@ bool PhysicsBackend::GetLayerCollision(int a, int b) const {
 
 // ---- stepping ----
 
+// Only what changed since the last sync is looked at, bodies before shapes and each in the order of
+// the backend's lists, as a sweep over everything would meet them.
 void PhysicsBackend::Sync() {
-    for (size_t i = 0; i < _bodies.size(); ++i) SyncBody(_bodies[i]);
-    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(_colliders[i]);
+    if (!_staleBodies.empty()) {
+        std::vector<Rigidbody2D*> list = std::move(_staleBodies);
+        _staleBodies.clear();
+        for (Rigidbody2D* rb : list) rb->_runtime->stale = false;
+        std::sort(list.begin(), list.end(),
+                  [](Rigidbody2D* x, Rigidbody2D* y) { return x->_runtime->index < y->_runtime->index; });
+        for (Rigidbody2D* rb : list) SyncBody(rb);
+    }
+    if (!_staleColliders.empty()) {
+        std::vector<Collider2D*> list = std::move(_staleColliders);
+        _staleColliders.clear();
+        for (Collider2D* c : list) c->_runtime->stale = false;
+        std::sort(list.begin(), list.end(),
+                  [](Collider2D* x, Collider2D* y) { return x->_runtime->index < y->_runtime->index; });
+        for (Collider2D* c : list) SyncCollider(c);
+        // A solid shape Box2D could not take is tried again at every sync.
+        for (Collider2D* c : list) {
+            const ColliderRuntime& rt = *c->_runtime;
+            if (!rt.builtTrigger && rt.hasLocal && !rt.fixture) MarkStale(c);
+        }
+    }
 }
 
 void PhysicsBackend::Step(float dt) {
@@ -558,19 +699,19 @@ void PhysicsBackend::Step(float dt) {
 }
 
 namespace {
+// Calls fn with every leaf whose fat box meets the box.
 template <class F>
 struct TreeQuery {
-    const b2DynamicTree* tree;
     F fn;
     bool QueryCallback(int32 proxy) {
-        fn(static_cast<Collider2D*>(tree->GetUserData(proxy)));
+        fn(proxy);
         return true;
     }
 };
 template <class F>
-void QueryTree(const b2DynamicTree& tree, const Bounds2D& box, F fn) {
-    TreeQuery<F> q{&tree, fn};
-    tree.Query(&q, ToAabb(box));
+void QueryTree(const b2DynamicTree& tree, const b2AABB& box, F fn) {
+    TreeQuery<F> q{fn};
+    tree.Query(&q, box);
 }
 }  // namespace
 
@@ -582,12 +723,22 @@ std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
         ColliderRuntime& mrt = *m->_runtime;
         mrt.queued = false;
         if (mrt.proxy < 0) continue;
-        const b2AABB& fat = _tree.GetFatAABB(mrt.proxy);
-        QueryTree(_tree, Bounds2D{{fat.lowerBound.x, fat.lowerBound.y}, {fat.upperBound.x, fat.upperBound.y}},
-                  [&](Collider2D* o) {
-                      if (o == m) return;
-                      ColliderRuntime& ort = *o->_runtime;
-                      if (!CanReport(mrt, ort)) return;
+        const int32_t mleaf = mrt.proxy;
+        const int mlayer = mrt.proxyLayer;
+        LayerTree& mine = TreeOf(mlayer);
+        const Proxy& mp = mine.At(mleaf);
+        const b2AABB fat = mine.tree.GetFatAABB(mleaf);
+        // Only the trees of layers this one meets.
+        for (int layer = 0; layer < PhysicsWorld::LAYER_COUNT; ++layer) {
+            if (!_trees[static_cast<size_t>(layer)] || !LayersCollide(mlayer, layer)) continue;
+            LayerTree& other = *_trees[static_cast<size_t>(layer)];
+            QueryTree(other.tree, fat,
+                  [&](int32_t leaf) {
+                      if (leaf == mleaf && layer == mlayer) return;
+                      const Proxy& op = other.At(leaf);
+                      if (!CanReport(mp, op)) return;
+                      Collider2D* o = op.collider;
+                      ColliderRuntime& ort = *op.runtime;
                       // Partner lists are short; scanning the shorter beats any hashing.
                       const auto& shorter = mrt.partners.size() <= ort.partners.size() ? mrt.partners : ort.partners;
                       const uint64_t look = &shorter == &mrt.partners ? ort.serial : mrt.serial;
@@ -595,10 +746,13 @@ std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
                       mrt.partners.push_back(ort.serial);
                       ort.partners.push_back(mrt.serial);
                       const bool mFirst = mrt.serial < ort.serial;
+                      const auto ml = static_cast<int8_t>(mlayer), ol = static_cast<int8_t>(layer);
                       _candidates.push_back({mFirst ? mrt.serial : ort.serial, mFirst ? ort.serial : mrt.serial,
                                              mFirst ? m : o, mFirst ? o : m, mFirst ? &mrt : &ort,
-                                             mFirst ? &ort : &mrt, false});
+                                             mFirst ? &ort : &mrt, mFirst ? mleaf : leaf, mFirst ? leaf : mleaf,
+                                             mFirst ? ml : ol, mFirst ? ol : ml, false});
                   });
+        }
     }
     _queued.clear();
 
@@ -615,11 +769,25 @@ std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
         const bool goneA = removed(cand.keyLow), goneB = removed(cand.keyHigh);
         bool drop = goneA || goneB;
         if (!drop) {
-            const ColliderRuntime& ra = *cand.ra;
-            const ColliderRuntime& rb = *cand.rb;
-            drop = !CanReport(ra, rb) || !b2TestOverlap(_tree.GetFatAABB(ra.proxy), _tree.GetFatAABB(rb.proxy));
+            // A shape built again since has another leaf: ask the collider for it.
+            auto leafOf = [&](int32_t& leaf, int8_t& layer, uint64_t serial, const ColliderRuntime* rt) {
+                const LayerTree* lt = _trees[static_cast<size_t>(layer)].get();
+                if (leaf < 0 || !lt || static_cast<size_t>(leaf) >= lt->proxies.size() ||
+                    lt->proxies[static_cast<size_t>(leaf)].serial != serial) {
+                    leaf = rt->proxy;
+                    layer = static_cast<int8_t>(rt->proxyLayer);
+                }
+                return leaf >= 0;
+            };
+            drop = !leafOf(cand.pa, cand.la, cand.keyLow, cand.ra) || !leafOf(cand.pb, cand.lb, cand.keyHigh, cand.rb);
+            LayerTree* ta = drop ? nullptr : _trees[static_cast<size_t>(cand.la)].get();
+            LayerTree* tb = drop ? nullptr : _trees[static_cast<size_t>(cand.lb)].get();
+            const Proxy* pa = drop ? nullptr : &ta->At(cand.pa);
+            const Proxy* pb = drop ? nullptr : &tb->At(cand.pb);
+            drop = drop || !CanReport(*pa, *pb) ||
+                   !b2TestOverlap(ta->tree.GetFatAABB(cand.pa), tb->tree.GetFatAABB(cand.pb));
             if (!drop) {
-                const bool touching = ShapesOverlap(ra.world, rb.world);
+                const bool touching = ShapesOverlap(pa->world, pb->world);
                 if (touching && !cand.touching) {
                     const uint64_t ida = cand.a->InstanceId(), idb = cand.b->InstanceId();
                     entered.push_back({std::min(ida, idb), std::max(ida, idb), ida < idb ? cand.a : cand.b,
@@ -691,11 +859,15 @@ std::vector<Collider2D*> PhysicsBackend::OverlapCircleAll(Vec2 center, float rad
     }
     Sync();
     const Shape2D probe = Shape2D::Circle(center, radius);
-    QueryTree(_tree, probe.GetBounds(), [&](Collider2D* c) {
-        const ColliderRuntime& rt = *c->_runtime;
-        if (!(layerMask & PhysicsWorld::LayerBit(rt.layer))) return;
-        if (ShapesOverlap(probe, rt.world)) out.push_back(c);
-    });
+    const b2AABB box = ToAabb(probe.GetBounds());
+    for (int layer = 0; layer < PhysicsWorld::LAYER_COUNT; ++layer) {
+        LayerTree* lt = _trees[static_cast<size_t>(layer)].get();
+        if (!lt || !(layerMask & PhysicsWorld::LayerBit(layer))) continue;
+        QueryTree(lt->tree, box, [&](int32_t leaf) {
+            const Proxy& p = lt->At(leaf);
+            if (ShapesOverlap(probe, p.world)) out.push_back(p.collider);
+        });
+    }
     std::sort(out.begin(), out.end(), [](Collider2D* x, Collider2D* y) { return x->InstanceId() < y->InstanceId(); });
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,18 @@ namespace engine::detail {
 // Smallest box side handed to Box2D; thinner boxes become circles (Box2D rejects flat polygons).
 constexpr float MIN_BOX_EDGE = 2.0f * b2_linearSlop;
 
-struct BodyRuntime {
+class PhysicsBackend;
+
+// Bodies and shapes watch the objects their pose is built from and wait in the backend's list of
+// stale ones until the next sync; the rest are not looked at.
+struct BodyRuntime : PoseWatcher {
+    BodyRuntime(PhysicsBackend& backend, Rigidbody2D* owner) : backend(backend), owner(owner) {}
+    void PoseChanged() override;
+
+    PhysicsBackend& backend;
+    Rigidbody2D* owner;
+    bool stale = false;
+    size_t staleIndex = 0;
     b2Body* body = nullptr;
     size_t index = 0;                     // slot in the backend's body list
     std::vector<Collider2D*> attached;    // colliders whose shapes sit on this body
@@ -36,14 +48,21 @@ struct BodyRuntime {
     bool warnedInvalid = false;
 };
 
-struct ColliderRuntime {
+struct ColliderRuntime : PoseWatcher {
+    ColliderRuntime(PhysicsBackend& backend, Collider2D* owner) : backend(backend), owner(owner) {}
+    void PoseChanged() override;
+
+    PhysicsBackend& backend;
+    Collider2D* owner;
+    bool stale = false;
+    size_t staleIndex = 0;
     size_t index = 0;                     // slot in the backend's collider list
     uint64_t serial = 0;                  // new on every enable: overlaps are keyed by it
     Rigidbody2D* rigidbody = nullptr;     // attached body, or nullptr when static
     b2Body* staticBody = nullptr;         // own Box2D body of a static solid
     b2Fixture* fixture = nullptr;         // solids only: Box2D never sees triggers
     bool dirty = true;                    // attachment must be resolved (and the shape built)
-    std::vector<uint64_t> chain;          // objects from the collider up to its body's owner
+    std::vector<uint64_t> chain;          // objects from the collider up to its body's owner, watched
     Shape2D local{};                      // shape in body space (static: in its own pose)
     bool hasLocal = false;
     bool builtTrigger = false;            // trigger flag `local` was built with
@@ -52,7 +71,8 @@ struct ColliderRuntime {
     float staticRotation = 0;
     float staticCos = 1, staticSin = 0;
     Shape2D world{};                      // shape in world space, as of the last update
-    int32_t proxy = -1;                   // leaf in the backend's shape tree
+    int32_t proxy = -1;                   // leaf in the shape tree of its layer
+    int proxyLayer = 0;                   // the layer whose tree holds the leaf
     bool queued = false;                  // waits in the backend's list of shapes to pair up again
     std::vector<uint64_t> partners;       // serials of the colliders it has a candidate pair with
     bool warnedLayer = false;
@@ -69,8 +89,12 @@ public:
     void AddCollider(Collider2D* c);
     void RemoveCollider(Collider2D* c);
 
+    // Brings the stale bodies and shapes up to date with their transforms and settings.
     void Sync();
     void Step(float dt);
+    // Something a body or shape is built from changed: it is looked at in the next sync.
+    void MarkStale(Rigidbody2D* rb);
+    void MarkStale(Collider2D* c);
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask);
 
     void SetLayerCollision(int a, int b, bool collide);
@@ -94,11 +118,32 @@ public:
 
     Engine& _engine;
     b2World _world;        // solid contacts
-    b2DynamicTree _tree;   // every enabled shape, for triggers and queries
+    // Every enabled shape sits in the tree of its layer: a sensor looking for fish walks the fish
+    // tree only, not the pick-ups and remains lying all over the water.
     std::array<uint32_t, PhysicsWorld::LAYER_COUNT> _matrix{};
     std::array<std::string, PhysicsWorld::LAYER_COUNT> _layerNames{};
     std::vector<Rigidbody2D*> _bodies;
     std::vector<Collider2D*> _colliders;
+    // What the pair search and the queries read of a shape, kept side by side by tree leaf so
+    // they walk one dense array rather than every collider's own state.
+    struct Proxy {
+        Collider2D* collider = nullptr;  // none: the leaf is free
+        ColliderRuntime* runtime = nullptr;
+        uint64_t serial = 0;
+        const Rigidbody2D* rigidbody = nullptr;
+        int layer = 0;
+        bool hasLocal = false;
+        bool trigger = false;  // built as a trigger
+        Shape2D world{};
+    };
+    struct LayerTree {
+        b2DynamicTree tree;
+        std::vector<Proxy> proxies;  // by leaf
+        Proxy& At(int32_t leaf) { return proxies[static_cast<size_t>(leaf)]; }
+    };
+    std::array<std::unique_ptr<LayerTree>, PhysicsWorld::LAYER_COUNT> _trees;
+    LayerTree& TreeOf(int layer);
+
     // Pairs whose fat boxes meet and that could report (one is a trigger, not one body, layers
     // that meet): the exact test runs on these only, and they remember whether they touched at
     // the last step. Found again only for shapes whose tree leaf moved or whose settings changed.
@@ -108,10 +153,14 @@ public:
         Collider2D* b;
         ColliderRuntime* ra;
         ColliderRuntime* rb;
+        int32_t pa, pb;            // tree leaves, as of the last look (a shape built again gets a new one)
+        int8_t la, lb;             // and the layers whose trees hold them
         bool touching;
     };
     std::vector<Candidate> _candidates;
     std::vector<Collider2D*> _queued;         // shapes to pair up again
+    std::vector<Rigidbody2D*> _staleBodies;
+    std::vector<Collider2D*> _staleColliders;
     std::vector<uint64_t> _removedSerials;    // since the last sweep of the candidates
     uint64_t _nextSerial = 1;
     PhysicsStats _stats;
@@ -125,13 +174,20 @@ private:
     };
     void SyncBody(Rigidbody2D* rb);
     void SyncCollider(Collider2D* c);
+    void UnmarkStale(Rigidbody2D* rb);
+    void UnmarkStale(Collider2D* c);
+    void MarkAttachedStale(const BodyRuntime& rt);
+
     void PostStepBody(Rigidbody2D* rb);
     void Detach(Collider2D* c);
     void DropShape(Collider2D* c);
     void BuildFixture(Collider2D* c, b2Body* body);
     void UpdateWorldShape(Collider2D* c);
     void Queue(Collider2D* c);
-    bool CanReport(const ColliderRuntime& a, const ColliderRuntime& b) const;
+    bool CanReport(const Proxy& a, const Proxy& b) const;
+    // Copies what the pair search reads from the collider's state into its leaf's entry.
+    void RefreshProxy(const ColliderRuntime& rt);
+    void SyncColliderState(Collider2D* c);
     int EffectiveLayer(Collider2D* c);
     std::vector<Pair> FindTriggerEnters();
     void Deliver(const std::vector<Pair>& entered);

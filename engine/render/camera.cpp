@@ -24,6 +24,15 @@ void Camera::OnDestroy() {
     if (g_main.Get() == this) g_main.Reset();
 }
 
+Vec2 Camera::Place() const {
+    if (!_place.valid) {
+        _place.position = GetTransform().Position().xy();
+        _place.valid = true;
+        _place.WatchChain(GetGameObject());
+    }
+    return _place.position;
+}
+
 Rect Camera::WorldBounds() const {
     Vec2 p = GetTransform().Position().xy();
     return {p.x - HalfWidth(), p.y - HalfHeight(), 2 * HalfWidth(), 2 * HalfHeight()};
@@ -35,13 +44,13 @@ Rect Camera::CurrentViewport() {
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world, Rect vp) const {
-    Vec2 cam = GetTransform().Position().xy();
+    Vec2 cam = Place();
     float ppu = PixelsPerUnit(vp);
     return {vp.x + vp.w * 0.5f + (world.x - cam.x) * ppu, vp.y + vp.h * 0.5f - (world.y - cam.y) * ppu};
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 screen, Rect vp) const {
-    Vec2 cam = GetTransform().Position().xy();
+    Vec2 cam = Place();
     float ppu = PixelsPerUnit(vp);
     if (!(ppu > 0)) return cam;
     return {cam.x + (screen.x - vp.x - vp.w * 0.5f) / ppu, cam.y - (screen.y - vp.y - vp.h * 0.5f) / ppu};

@@ -40,6 +40,24 @@ public:
 
     float _orthographicSize = 5.0f;
     Color _backgroundColor{0.05f, 0.18f, 0.32f, 1.0f};
+
+private:
+    // Where the camera stands, kept until something in its transform chain changes (every sprite
+    // drawn asks; a copy works its own out).
+    struct PlaceCache : PoseWatcher {
+        PlaceCache() = default;
+        PlaceCache(const PlaceCache&) : PoseWatcher() {}
+        PlaceCache& operator=(const PlaceCache&) {
+            UnwatchAll();
+            valid = false;
+            return *this;
+        }
+        void PoseChanged() override { valid = false; }
+        Vec2 position{};
+        bool valid = false;
+    };
+    Vec2 Place() const;
+    mutable PlaceCache _place;
 };
 
 }  // namespace engine

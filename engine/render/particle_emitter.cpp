@@ -79,20 +79,29 @@ void ParticleEmitter::Simulate(float dt) {
 
 void ParticleEmitter::Draw(RenderDevice& device, const Camera& camera) {
     if (_particles.empty()) return;
-    TextureHandle tex = device.LoadTexture(_sprite.empty() ? DOT_TEXTURE : std::string_view(_sprite));
+    // The picture is looked up once, not for every frame (the settings may name another one).
+    if (_textureGeneration != device.TextureGeneration() || _textureSprite != _sprite) {
+        _texture = device.LoadTexture(_sprite.empty() ? DOT_TEXTURE : std::string_view(_sprite));
+        _textureSprite = _sprite;
+        _textureGeneration = device.TextureGeneration();
+    }
+    TextureHandle tex = _texture;
     if (!tex.Valid()) return;
     const Transform& t = GetTransform();
     float scale = _worldSpace ? 1.0f : std::fabs(t.LossyScale().x);
     Rect vp = device.Viewport();
     float ppu = camera.PixelsPerUnit(vp);
+    // Camera::WorldToScreen, with the camera and the emitter placed once for all particles.
+    const Vec2 cam = camera.GetTransform().Position().xy();
+    const Affine2D frame = _worldSpace ? Affine2D{} : t.WorldFrame();
     for (const Particle& p : _particles) {
         float k = p.age / p.lifetime;
         float size = Lerp(_startSize, _endSize, k) * scale * ppu;
         if (size <= 0) continue;
         Color c = Color::Lerp(_startColor, _endColor, k);
         if (c.a <= 0) continue;
-        Vec2 world = _worldSpace ? p.position : t.TransformPoint(p.position);
-        Vec2 s = camera.WorldToScreen(world, vp);
+        Vec2 world = _worldSpace ? p.position : frame.Apply(p.position);
+        Vec2 s{vp.x + vp.w * 0.5f + (world.x - cam.x) * ppu, vp.y + vp.h * 0.5f - (world.y - cam.y) * ppu};
         if (s.x + size < vp.x || s.x - size > vp.x + vp.w || s.y + size < vp.y || s.y - size > vp.y + vp.h)
             continue;
         device.DrawTexture(tex, FULL_UV, {s.x - size * 0.5f, s.y - size * 0.5f, size, size}, 0, {0.5f, 0.5f},

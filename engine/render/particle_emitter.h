@@ -60,6 +60,9 @@ private:
     void SpawnOne();
 
     std::vector<Particle> _particles;
+    TextureHandle _texture;
+    std::string _textureSprite;       // what _texture was loaded for
+    uint64_t _textureGeneration = 0;  // of the device it came from
     bool _playing = false;
     float _emitAccumulator = 0;
     float _playTime = 0;

@@ -78,7 +78,15 @@ public:
     // ---- output ----
     virtual Vec2 OutputSize() const = 0;
     // The largest 16:9 rectangle centred in the output; everything the game shows lives inside it.
-    Rect Viewport() const { return LetterboxViewport(OutputSize()); }
+    // Worked out again only when the output size changes (every sprite asks for it).
+    Rect Viewport() const {
+        const Vec2 out = OutputSize();
+        if (!(out == _viewportFor)) {
+            _viewport = LetterboxViewport(out);
+            _viewportFor = out;
+        }
+        return _viewport;
+    }
     static Rect LetterboxViewport(Vec2 outputSize);
 
     // The font used for text, when a setting or flag names one; empty means the system default.
@@ -92,6 +100,8 @@ protected:
 
 private:
     uint64_t _generation = 0;
+    mutable Vec2 _viewportFor{-1, -1};
+    mutable Rect _viewport{0, 0, 0, 0};
 };
 
 // Headless backend: draws nothing, counts and records what it was asked to draw.

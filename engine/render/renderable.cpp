@@ -1,5 +1,9 @@
 #include "engine/render/renderable.h"
 
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
 namespace engine {
 
 namespace {
@@ -8,15 +12,48 @@ std::vector<Renderable*>& Registry() {
     return all;
 }
 uint64_t g_nextSerial = 1;
+
+bool DrawsBefore(const Renderable* a, const Renderable* b) {
+    if (a->GetSortingLayer() != b->GetSortingLayer()) return a->GetSortingLayer() < b->GetSortingLayer();
+    if (a->GetSortingOrder() != b->GetSortingOrder()) return a->GetSortingOrder() < b->GetSortingOrder();
+    return a->CreationSerial() < b->CreationSerial();
+}
+
+// The sorted list, with holes where renderables went or changed order, and the newcomers (new
+// or re-ordered ones) that the next DrawOrder merges in.
+struct Order {
+    std::vector<Renderable::DrawEntry> sorted;
+    std::vector<Renderable*> pending;
+    size_t holes = 0;
+};
+Order& TheOrder() {
+    static Order order;
+    return order;
+}
 }  // namespace
 
 Renderable::Renderable() {
+    _stateHook = &Renderable::StateChanged;
     Register();
 }
 
 Renderable::Renderable(const Renderable& other)
     : Component(other), _sortingLayer(other._sortingLayer), _sortingOrder(other._sortingOrder) {
+    _stateHook = &Renderable::StateChanged;
     Register();
+}
+
+const Engine* Renderable::DrawnIn() const {
+    const GameObject* go = GetGameObject();
+    return go && IsActiveAndEnabled() ? go->GetScene()->GetEngine() : nullptr;
+}
+
+void Renderable::StateChanged(Component* c) {
+    auto* r = static_cast<Renderable*>(c);
+    if (r->_orderPending) return;  // worked out when it is merged in
+    Order& order = TheOrder();
+    if (r->_orderSlot < order.sorted.size() && order.sorted[r->_orderSlot].renderable == r)
+        order.sorted[r->_orderSlot].engine = r->DrawnIn();
 }
 
 void Renderable::Register() {
@@ -24,6 +61,20 @@ void Renderable::Register() {
     auto& all = Registry();
     _index = all.size();
     all.push_back(this);
+    Order& order = TheOrder();
+    _orderPending = true;
+    _orderSlot = order.pending.size();
+    order.pending.push_back(this);
+}
+
+void Renderable::KeyChanged() {
+    if (_orderPending) return;
+    Order& order = TheOrder();
+    order.sorted[_orderSlot] = {nullptr, nullptr};
+    ++order.holes;
+    _orderPending = true;
+    _orderSlot = order.pending.size();
+    order.pending.push_back(this);
 }
 
 Renderable::~Renderable() {
@@ -33,10 +84,49 @@ Renderable::~Renderable() {
         all[_index]->_index = _index;
         all.pop_back();
     }
+    Order& order = TheOrder();
+    if (_orderPending) {
+        auto& p = order.pending;
+        if (_orderSlot < p.size() && p[_orderSlot] == this) {
+            p[_orderSlot] = p.back();
+            p[_orderSlot]->_orderSlot = _orderSlot;
+            p.pop_back();
+        }
+    } else if (_orderSlot < order.sorted.size() && order.sorted[_orderSlot].renderable == this) {
+        order.sorted[_orderSlot] = {nullptr, nullptr};
+        ++order.holes;
+    }
 }
 
 const std::vector<Renderable*>& Renderable::All() {
     return Registry();
+}
+
+const std::vector<Renderable::DrawEntry>& Renderable::DrawOrder() {
+    Order& order = TheOrder();
+    if (order.pending.empty() && order.holes == 0) return order.sorted;
+    std::vector<Renderable*>& pending = order.pending;
+    std::sort(pending.begin(), pending.end(), DrawsBefore);
+    std::vector<DrawEntry> merged;
+    merged.reserve(order.sorted.size() - order.holes + pending.size());
+    size_t j = 0;
+    for (const DrawEntry& e : order.sorted) {
+        if (!e.renderable) continue;
+        while (j < pending.size() && DrawsBefore(pending[j], e.renderable)) {
+            merged.push_back({pending[j], pending[j]->DrawnIn()});
+            ++j;
+        }
+        merged.push_back(e);
+    }
+    for (; j < pending.size(); ++j) merged.push_back({pending[j], pending[j]->DrawnIn()});
+    for (size_t i = 0; i < merged.size(); ++i) {
+        merged[i].renderable->_orderSlot = i;
+        merged[i].renderable->_orderPending = false;
+    }
+    order.sorted = std::move(merged);
+    pending.clear();
+    order.holes = 0;
+    return order.sorted;
 }
 
 }  // namespace engine

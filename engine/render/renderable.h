@@ -26,17 +26,34 @@ public:
     ~Renderable() override;
 
     int GetSortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(int layer) { _sortingLayer = layer; }
+    void SetSortingLayer(int layer) {
+        if (layer == _sortingLayer) return;
+        _sortingLayer = layer;
+        KeyChanged();
+    }
     int GetSortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (order == _sortingOrder) return;
+        _sortingOrder = order;
+        KeyChanged();
+    }
     // Ties in layer and order are drawn in creation order.
     uint64_t CreationSerial() const { return _serial; }
 
     // Draws through the camera onto the device; called by the sprite pass.
     virtual void Draw(RenderDevice& device, const Camera& camera) = 0;
 
-    // Every live renderable (of every engine), in no particular order; the pass filters and sorts.
+    // Every live renderable (of every engine), in no particular order.
     static const std::vector<Renderable*>& All();
+    // Every live renderable in draw order (layer, order, creation), kept sorted as renderables come,
+    // go and change order, so a frame does not sort. Next to each, the engine it is drawn in while
+    // it is active and enabled (null otherwise), so passing over the ones that are not costs no
+    // visit to them; slots of renderables destroyed since the last call read null.
+    struct DrawEntry {
+        Renderable* renderable;
+        const Engine* engine;
+    };
+    static const std::vector<DrawEntry>& DrawOrder();
 
 protected:
     int _sortingLayer = SortingLayer::DEFAULT;
@@ -44,8 +61,13 @@ protected:
 
 private:
     void Register();
+    void KeyChanged();
+    static void StateChanged(Component* c);
+    const Engine* DrawnIn() const;
     uint64_t _serial = 0;
     size_t _index = 0;
+    size_t _orderSlot = 0;      // in the sorted list, or in the list of those still to merge in
+    bool _orderPending = true;  // waits to be merged into the sorted list
 };
 
 }  // namespace engine

@@ -46,16 +46,8 @@ void Renderer::RemoveOverlayPass(PassId id) {
 
 std::vector<Renderable*> Renderer::CollectDrawList() const {
     std::vector<Renderable*> list;
-    for (Renderable* r : Renderable::All()) {
-        GameObject* go = r->GetGameObject();
-        if (!go || go->GetScene()->GetEngine() != &_engine || !r->IsActiveAndEnabled()) continue;
-        list.push_back(r);
-    }
-    std::sort(list.begin(), list.end(), [](const Renderable* a, const Renderable* b) {
-        if (a->GetSortingLayer() != b->GetSortingLayer()) return a->GetSortingLayer() < b->GetSortingLayer();
-        if (a->GetSortingOrder() != b->GetSortingOrder()) return a->GetSortingOrder() < b->GetSortingOrder();
-        return a->CreationSerial() < b->CreationSerial();
-    });
+    for (const Renderable::DrawEntry& e : Renderable::DrawOrder())
+        if (e.renderable && e.engine == &_engine) list.push_back(e.renderable);
     return list;
 }
 
@@ -68,14 +60,15 @@ void Renderer::Render() {
         _stats.hadCamera = true;
         _warnedNoCamera = false;
         _device.DrawRect(vp, camera->BackgroundColor(), true);
-        std::vector<Renderable*> list = CollectDrawList();
-        // Draw hooks must not destroy or create renderables; handles guard the list anyway.
-        std::vector<Ref<Renderable>> refs(list.begin(), list.end());
-        for (auto& r : refs)
-            if (Renderable* p = r.Get()) {
-                p->Draw(_device, *camera);
-                ++_stats.renderables;
-            }
+        // Straight over the sorted list: a renderable made by a draw hook waits for the next merge,
+        // and one destroyed meanwhile leaves a null slot.
+        const std::vector<Renderable::DrawEntry>& order = Renderable::DrawOrder();
+        for (size_t i = 0; i < order.size(); ++i) {
+            Renderable* p = order[i].renderable;
+            if (!p || order[i].engine != &_engine) continue;
+            p->Draw(_device, *camera);
+            ++_stats.renderables;
+        }
     } else if (!_warnedNoCamera && !CollectDrawList().empty()) {
         Log::Warning("Renderer: no camera, sprites are not drawn");
         _warnedNoCamera = true;

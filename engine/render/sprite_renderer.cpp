@@ -52,13 +52,22 @@ Rect SpriteRenderer::WorldBounds() {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+const Transform::WorldPose& SpriteRenderer::CurrentPose() {
+    PoseCache& cache = _poseCache;
+    if (cache.valid) return cache.pose;
+    cache.pose = GetTransform().GetWorldPose();
+    cache.valid = true;
+    cache.WatchChain(GetGameObject());
+    return cache.pose;
+}
+
 void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) {
     if (_color.a <= 0) return;
     TextureHandle tex = TextureFor(device);
     if (!tex.Valid()) return;
     // The whole transform chain folded into angle and scale: a mirrored parent turns the drawn
     // angle too, not only the sprite's side.
-    const Transform::WorldPose pose = GetTransform().GetWorldPose();
+    const Transform::WorldPose pose = CurrentPose();
     Vec2 size = SizeOf(tex);
     Rect vp = device.Viewport();
     float ppu = camera.PixelsPerUnit(vp);

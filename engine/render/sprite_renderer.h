@@ -58,6 +58,23 @@ private:
     Vec2 _pivot{0.5f, 0.5f};
     TextureHandle _texture;
     uint64_t _textureGeneration = 0;  // of the device _texture came from
+
+    // The world pose last drawn with, kept until something in the transform chain changes: the
+    // sprite watches its object and every one above it (a copy works its own out).
+    struct PoseCache : PoseWatcher {
+        PoseCache() = default;
+        PoseCache(const PoseCache&) : PoseWatcher() {}
+        PoseCache& operator=(const PoseCache&) {
+            UnwatchAll();
+            valid = false;
+            return *this;
+        }
+        void PoseChanged() override { valid = false; }
+        Transform::WorldPose pose;
+        bool valid = false;
+    };
+    const Transform::WorldPose& CurrentPose();
+    PoseCache _poseCache;
 };
 
 }  // namespace engine

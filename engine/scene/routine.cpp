@@ -67,26 +67,10 @@ std::suspend_always Routine::promise_type::await_transform(Routine child) {
 
 // ---- scheduler ----
 
-RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-    if (!routine.Valid()) return {};
+RoutineScheduler::Task* RoutineScheduler::Add(Component* owner, Routine routine, uint64_t parent) {
     auto task = std::make_unique<Task>();
     task->id = _nextId++;
     task->handle = routine.Release();
-    task->owner = owner ? owner->Token() : nullptr;
-    task->ownerPtr = owner;
-    task->handle.promise().id = task->id;
-    task->handle.promise().owner = owner;
-    Task* raw = task.get();
-    _tasks.push_back(std::move(task));
-    Resume(*raw);
-    return {raw->id};
-}
-
-uint64_t RoutineScheduler::StartChild(Component* owner, Routine child, uint64_t parent) {
-    if (!child.Valid()) return 0;
-    auto task = std::make_unique<Task>();
-    task->id = _nextId++;
-    task->handle = child.Release();
     task->owner = owner ? owner->Token() : nullptr;
     task->ownerPtr = owner;
     task->parent = parent;
@@ -94,14 +78,32 @@ uint64_t RoutineScheduler::StartChild(Component* owner, Routine child, uint64_t 
     task->handle.promise().owner = owner;
     Task* raw = task.get();
     _tasks.push_back(std::move(task));
+    _byId[raw->id] = raw;
+    ++_perOwner[owner];
+    if (parent)
+        if (Task* p = Find(parent)) ++p->children;
+    return raw;
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    Task* raw = Add(owner, std::move(routine), 0);
+    const uint64_t id = raw->id;
     Resume(*raw);
-    return raw->id;
+    return {id};
+}
+
+uint64_t RoutineScheduler::StartChild(Component* owner, Routine child, uint64_t parent) {
+    if (!child.Valid()) return 0;
+    Task* raw = Add(owner, std::move(child), parent);
+    const uint64_t id = raw->id;
+    Resume(*raw);
+    return id;
 }
 
 RoutineScheduler::Task* RoutineScheduler::Find(uint64_t id) const {
-    for (auto& t : _tasks)
-        if (t->id == id) return t.get();
-    return nullptr;
+    auto it = _byId.find(id);
+    return it == _byId.end() ? nullptr : it->second;
 }
 
 bool RoutineScheduler::IsFinished(uint64_t id) const {
@@ -141,13 +143,20 @@ void RoutineScheduler::Finish(Task& task) {
         task.handle = {};
     }
     const uint64_t id = task.id;
+    _byId.erase(id);
+    if (auto it = _perOwner.find(task.ownerPtr); it != _perOwner.end() && --it->second <= 0) _perOwner.erase(it);
+    if (task.parent)
+        if (Task* p = Find(task.parent)) --p->children;
     // Children die with their parent.
-    for (auto& t : _tasks)
-        if (!t->finished && t->parent == id) {
-            if (t->running)
-                t->stopRequested = true;
-            else
-                Finish(*t);
+    if (task.children > 0)
+        for (size_t i = 0; i < _tasks.size(); ++i) {
+            Task& t = *_tasks[i];
+            if (!t.finished && t.parent == id) {
+                if (t.running)
+                    t.stopRequested = true;
+                else
+                    Finish(t);
+            }
         }
     // A parent waiting on this routine carries on.
     if (task.parent && !task.stopRequested) {
@@ -170,6 +179,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (_perOwner.find(owner) == _perOwner.end()) return;
     for (size_t i = 0; i < _tasks.size(); ++i) {
         Task& t = *_tasks[i];
         if (t.finished || t.ownerPtr != owner) continue;
@@ -215,6 +225,8 @@ void RoutineScheduler::Clear() {
             t->handle = {};
         }
     _tasks.clear();
+    _byId.clear();
+    _perOwner.clear();
 }
 
 size_t RoutineScheduler::Count() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the timed routines of every component, once a frame after Update.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -38,17 +39,23 @@ private:
         std::shared_ptr<LifeToken> owner;
         const Component* ownerPtr = nullptr;
         uint64_t parent = 0;
+        int children = 0;  // unfinished routines started by this one
         bool running = false;
         bool stopRequested = false;
         bool finished = false;
     };
     Task* Find(uint64_t id) const;
+    Task* Add(Component* owner, Routine routine, uint64_t parent);
     void Resume(Task& task);
     void Finish(Task& task);
     bool Ready(Task& task) const;
 
     const Clock& _clock;
     std::vector<std::unique_ptr<Task>> _tasks;
+    // Unfinished tasks by id, and how many each owner has: stopping the routines of a component
+    // that has none (nearly all of them, as objects are switched off or destroyed) costs nothing.
+    std::unordered_map<uint64_t, Task*> _byId;
+    std::unordered_map<const Component*, int> _perOwner;
     uint64_t _nextId = 1;
     int _depth = 0;  // nested resumes in progress
 };

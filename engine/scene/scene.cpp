@@ -14,14 +14,9 @@ namespace engine {
 namespace {
 using Affine = Affine2D;
 
-Affine Local(const Transform& t) {
-    const Vec3 s = t.LocalScale();
-    return Affine2D::FromTRS(t.LocalPosition().xy(), t.LocalRotation(), {s.x, s.y});
-}
-
 Affine World(const Transform& t) {
-    Affine m = Local(t);
-    for (Transform* p = t.Parent(); p; p = p->Parent()) m = Local(*p) * m;
+    Affine m = t.LocalFrame();
+    for (Transform* p = t.Parent(); p; p = p->Parent()) m = p->LocalFrame() * m;
     return m;
 }
 }  // namespace
@@ -43,13 +38,13 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(Vec3 pos) {
     Transform* p = Parent();
     if (!p) {
-        _localPosition = pos;
+        SetLocalPosition(pos);
         return;
     }
     Vec2 l = World(*p).Inverse().Apply(pos.xy());
     float z = pos.z;
     for (Transform* q = p; q; q = q->Parent()) z -= q->LocalPosition().z;
-    _localPosition = {l.x, l.y, z};
+    SetLocalPosition({l.x, l.y, z});
 }
 
 float Transform::Rotation() const {
@@ -61,7 +56,7 @@ float Transform::Rotation() const {
 void Transform::SetRotation(float deg) {
     float parent = 0;
     for (Transform* p = Parent(); p; p = p->Parent()) parent += p->LocalRotation();
-    _localRotation = deg - parent;
+    SetLocalRotation(deg - parent);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -69,6 +64,8 @@ Vec3 Transform::LossyScale() const {
     for (Transform* p = Parent(); p; p = p->Parent()) s = Vec3::Scale(s, p->LocalScale());
     return s;
 }
+
+Affine2D Transform::WorldFrame() const { return World(*this); }
 
 Vec2 Transform::TransformPoint(Vec2 local) const { return World(*this).Apply(local); }
 Vec2 Transform::InverseTransformPoint(Vec2 world) const { return World(*this).Inverse().Apply(world); }
@@ -104,21 +101,20 @@ Transform::WorldPose Transform::GetWorldPose() const {
 
 // ---- Component ----
 
-Component::Component(const Component& o) : Object(o), _enabled(o._enabled), _cloner(o._cloner) {}
+Component::Component(const Component& o)
+    : Object(o), _stateHook(o._stateHook), _enabled(o._enabled), _hooks(o._hooks), _cloner(o._cloner) {}
 
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && !_destroyPending;
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    if (_stateHook) _stateHook(this);
     if (!_gameObject || !_gameObject->ActiveInHierarchy() || _destroyPending) return;
     if (enabled) {
+        if (_startState == StartState::PARKED) _gameObject->GetScene()->GetEngine()->RequeueStart(this);
         if (!_awoken) {
             _awoken = true;
             Awake();
@@ -154,12 +150,75 @@ void Component::StopAllCoroutines() {
 
 GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    ComponentsChanged();
+    // Whoever still watches this object hears that it is gone and lets go of it.
+    for (const PoseWatch& w : _poseWatchers) {
+        w.watcher->_watching[w.entry].obj = nullptr;
+        w.watcher->PoseChanged();
+    }
+}
+
+void GameObject::NotifyPoseWatchers() {
+    for (const PoseWatch& w : _poseWatchers) w.watcher->PoseChanged();
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    NotifyPoseWatchers();
+    for (size_t i = 0; i < _components.size(); ++i) _components[i]->OnLayerChanged();
+}
+
+void GameObject::DetachFromSiblings() {
+    auto& list = _parent ? _parent->_children : _scene->_roots;
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == this) {
+            list.erase(list.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+// ---- PoseWatcher ----
+
+void PoseWatcher::Watch(const GameObject* obj) {
+    if (!obj) return;
+    _watching.push_back({obj, static_cast<uint32_t>(obj->_poseWatchers.size())});
+    obj->_poseWatchers.push_back({this, static_cast<uint32_t>(_watching.size() - 1)});
+}
+
+void PoseWatcher::WatchChain(const GameObject* obj) {
+    size_t i = 0;
+    bool same = _watching.size() == _chain.size();
+    for (const GameObject* o = obj; o && same; o = o->Parent(), ++i)
+        same = i < _chain.size() && _chain[i] == o->InstanceId() && _watching[i].obj == o;
+    if (same && i == _chain.size()) return;
+    UnwatchAll();
+    for (const GameObject* o = obj; o; o = o->Parent()) {
+        _chain.push_back(o->InstanceId());
+        Watch(o);
+    }
+}
+
+void PoseWatcher::UnwatchAll() {
+    for (const Entry& e : _watching) {
+        if (!e.obj) continue;
+        auto& list = e.obj->_poseWatchers;
+        // Swap-remove; the entry moved into the hole learns its new slot.
+        const GameObject::PoseWatch last = list.back();
+        list[e.slot] = last;
+        last.watcher->_watching[last.entry].slot = e.slot;
+        list.pop_back();
+    }
+    _watching.clear();
+    _chain.clear();
+}
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_gameObject = this;
     _components.push_back(std::move(c));
+    ComponentsChanged();
     _scene->Register(raw);
     _scene->GetEngine()->EnqueueStart(raw);
     if (_activeInHierarchy && !_destroyPending) {
@@ -184,12 +243,15 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    for (size_t i = 0; i < _components.size(); ++i)
+        if (Component* c = _components[i].get(); c->_stateHook) c->_stateHook(c);
     Engine* engine = _scene->GetEngine();
     // Hooks may add or remove components; walk by index over what is there now.
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
         if (c->_destroyPending) continue;
         if (now) {
+            if (c->_startState == Component::StartState::PARKED) engine->RequeueStart(c);
             if (!c->_awoken) {
                 c->_awoken = true;
                 c->Awake();
@@ -222,13 +284,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 pos = _transform.Position();
     float rot = _transform.Rotation();
     Vec3 lossy = _transform.LossyScale();
-    if (_parent) {
-        auto& sib = _parent->_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-    } else {
-        auto& roots = _scene->_roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
-    }
+    DetachFromSiblings();
     if (parent && parent->_scene != _scene) {
         // Moving across scenes: ownership follows the parent.
         Scene* from = _scene;
@@ -262,6 +318,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->_children.push_back(this);
     else
         _scene->_roots.push_back(this);
+    // Whatever is built from the chain above this object has a new chain now.
+    _transform.Changed();
     if (worldPositionStays) {
         _transform.SetPosition(pos);
         _transform.SetRotation(rot);
@@ -329,6 +387,12 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
 void Scene::Register(Component* c) {
     c->_registryIndex = _registry.size();
     _registry.push_back(c);
+    if (c->_stateHook) c->_stateHook(c);
+    for (int h = 0; h < HOOK_COUNT; ++h)
+        if (c->HasHook(static_cast<ComponentHook>(h))) {
+            c->_hookIndex[h] = static_cast<uint32_t>(_hookLists[h].size());
+            _hookLists[h].push_back(c);
+        }
 }
 
 void Scene::Unregister(Component* c) {
@@ -336,11 +400,18 @@ void Scene::Unregister(Component* c) {
     if (i < _registry.size() && _registry[i] == c) {
         _registry[i] = nullptr;
         ++_deadSlots;
+        for (int h = 0; h < HOOK_COUNT; ++h) {
+            auto& list = _hookLists[h];
+            const uint32_t k = c->_hookIndex[h];
+            if (c->HasHook(static_cast<ComponentHook>(h)) && k < list.size() && list[k] == c) list[k] = nullptr;
+        }
     }
 }
 
 void Scene::CompactRegistry() {
-    if (_deadSlots == 0) return;
+    // Dead slots are skipped wherever the lists are walked; squeezing them out is a pass over every
+    // component, so it waits until they make up a fair share.
+    if (_deadSlots == 0 || _deadSlots * 8 < _registry.size()) return;
     size_t w = 0;
     for (size_t r = 0; r < _registry.size(); ++r) {
         if (!_registry[r]) continue;
@@ -348,20 +419,30 @@ void Scene::CompactRegistry() {
         _registry[w++] = _registry[r];
     }
     _registry.resize(w);
+    for (int h = 0; h < HOOK_COUNT; ++h) {
+        auto& list = _hookLists[h];
+        size_t k = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[r]->_hookIndex[h] = static_cast<uint32_t>(k);
+            list[k++] = list[r];
+        }
+        list.resize(k);
+    }
     _deadSlots = 0;
 }
 
 void Scene::DestroyNow(GameObject* obj) {
-    // Children first, so a parent outlives its children's OnDestroy.
-    auto kids = obj->_children;
-    for (GameObject* ch : kids) DestroyNow(ch);
+    obj->DetachFromSiblings();
+    DestroySubtree(obj);
+}
+
+// Children first, so a parent outlives its children's OnDestroy. The children are not taken off
+// their parent one by one: the parent goes with them.
+void Scene::DestroySubtree(GameObject* obj) {
+    for (GameObject* ch : obj->_children) DestroySubtree(ch);
+    obj->_children.clear();
     for (auto& c : obj->_components) Unregister(c.get());
-    if (obj->_parent) {
-        auto& sib = obj->_parent->_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
-    } else {
-        _roots.erase(std::remove(_roots.begin(), _roots.end(), obj), _roots.end());
-    }
     _objects.erase(obj);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // Scenes, game objects, transforms and components: the heart of the engine.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/affine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/scene/routine.h"
@@ -25,11 +29,16 @@ public:
     explicit Transform(GameObject* owner) : _owner(owner) {}
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    void SetLocalPosition(Vec3 p);
     float LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(float deg) { _localRotation = deg; }
+    void SetLocalRotation(float deg);
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalScale(Vec3 s);
+    // Position, rotation and scale as one frame (scale first); kept until one of them changes, so
+    // walking a chain of transforms costs no trigonometry.
+    const Affine2D& LocalFrame() const;
+    // Local point to world as one frame: the whole chain folded.
+    Affine2D WorldFrame() const;
 
     // World space.
     Vec3 Position() const;
@@ -61,10 +70,46 @@ public:
     Transform* Parent() const;
 
 private:
+    friend class GameObject;
+    void Changed();
+
     GameObject* _owner;
     Vec3 _localPosition{};
     float _localRotation = 0;
     Vec3 _localScale{1, 1, 1};
+    mutable Affine2D _localFrame{};
+    mutable bool _localFrameValid = false;
+};
+
+// Something built from an object's pose (its transform, its layer and its place in the hierarchy)
+// that is told when that changes instead of checking every step: the physics layer's bodies and
+// shapes watch the objects their pose is made of, so the ones that did not move cost nothing.
+class PoseWatcher {
+public:
+    PoseWatcher() = default;
+    PoseWatcher(const PoseWatcher&) = delete;
+    PoseWatcher& operator=(const PoseWatcher&) = delete;
+    virtual ~PoseWatcher() { UnwatchAll(); }
+
+    // A watched object moved, turned, scaled, changed layer or parent, or is being destroyed.
+    // Must not watch or unwatch anything itself.
+    virtual void PoseChanged() = 0;
+
+    void Watch(const GameObject* obj);
+    void UnwatchAll();
+    size_t WatchCount() const { return _watching.size(); }
+    // Watches obj and every object above it, unless that is just what is watched already (a
+    // re-parented object, or one watched for the first time, changes the chain).
+    void WatchChain(const GameObject* obj);
+
+private:
+    friend class GameObject;
+    struct Entry {
+        const GameObject* obj;  // none once the object is destroyed
+        uint32_t slot;          // this watcher's place in the object's list
+    };
+    std::vector<Entry> _watching;
+    std::vector<uint64_t> _chain;  // instance ids of what WatchChain watches, bottom first
 };
 
 // Maps objects of a copied hierarchy onto their copies, for components that keep handles into
@@ -82,6 +127,14 @@ public:
 
 private:
     std::unordered_map<const Object*, Object*> _map;
+};
+
+// Per-frame hooks a component class overrides; the frame loop only visits the ones that do.
+enum ComponentHook : uint8_t {
+    HOOK_FIXED_UPDATE = 0,
+    HOOK_UPDATE = 1,
+    HOOK_LATE_UPDATE = 2,
+    HOOK_COUNT = 3,
 };
 
 class Component : public Object {
@@ -108,6 +161,9 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // Whether the frame loop calls this component's FixedUpdate, Update or LateUpdate at all
+    // (components that keep the empty base hook are left out).
+    bool HasHook(ComponentHook hook) const { return (_hooks >> hook) & 1u; }
 
     template <class T>
     T* GetComponent() const;
@@ -121,17 +177,40 @@ public:
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 
+protected:
+    // The object's layer changed (colliders pick up their new layer from it).
+    virtual void OnLayerChanged() {}
+    // Told whenever what IsActiveAndEnabled() reads may have changed (the component was switched
+    // on or off, its object's active state changed, it was marked for destruction, or it joined a
+    // scene); renderers keep their own copy of that flag next to their draw order.
+    using StateHook = void (*)(Component*);
+    StateHook _stateHook = nullptr;
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    template <class T>
+    static constexpr uint8_t HooksOf();
+
+    // Where the component stands in the engine's start queue.
+    enum class StartState : uint8_t {
+        NONE,    // not queued (started, or never queued)
+        QUEUED,  // waits in the queue
+        PARKED,  // inactive when its turn came: out of the queue until it is switched on
+    };
+
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyPending = false;
+    StartState _startState = StartState::NONE;
+    uint8_t _hooks = (1u << HOOK_COUNT) - 1;  // all, unless AddComponent knows better
+    uint64_t _startTicket = 0;               // order of arrival in the start queue
     size_t _registryIndex = 0;
+    uint32_t _hookIndex[HOOK_COUNT] = {};  // slots in the scene's per-hook lists
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     Cloner _cloner = nullptr;
 };
@@ -147,7 +226,7 @@ public:
     void SetTag(std::string t) { _tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return _tag == t; }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer);
 
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
@@ -186,8 +265,16 @@ private:
     friend class Scene;
     friend class Component;
     friend class Engine;
+    friend class Transform;
+    friend class PoseWatcher;
     void AttachComponent(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
+    void NotifyPoseWatchers();
+    // Drops this object from the parent's (or the scene's) list of children, looking from the back
+    // (recent objects come and go most).
+    void DetachFromSiblings();
+    // The component list changed: what GetComponent found no longer holds.
+    void ComponentsChanged() { _lookups.clear(); }
 
     Scene* _scene;
     std::string _name;
@@ -198,8 +285,21 @@ private:
     bool _destroyPending = false;
     GameObject* _parent = nullptr;
     std::vector<GameObject*> _children;
+    // What GetComponent<T> found (or did not) for each T asked for, until the components change:
+    // the same few lookups run every frame, and a failed dynamic_cast is slow. Declared before the
+    // components, so it outlives them.
+    struct Lookup {
+        const std::type_info* type;
+        const void* found;
+    };
+    mutable std::vector<Lookup> _lookups;
     std::vector<std::unique_ptr<Component>> _components;
     Transform _transform{this};
+    struct PoseWatch {
+        PoseWatcher* watcher;
+        uint32_t entry;  // index in the watcher's list
+    };
+    mutable std::vector<PoseWatch> _poseWatchers;
 };
 
 class Scene {
@@ -225,14 +325,69 @@ private:
     void CompactRegistry();
     GameObject* Adopt(std::unique_ptr<GameObject> obj, GameObject* parent);
     void DestroyNow(GameObject* obj);  // removes obj and its subtree
+    void DestroySubtree(GameObject* obj);
 
     Engine* _engine;
     std::string _name;
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _registry;
+    // The components of _registry that override each per-frame hook, in the same order.
+    std::vector<Component*> _hookLists[HOOK_COUNT];
     size_t _deadSlots = 0;
 };
+
+// ---- inline members ----
+
+inline void Transform::Changed() {
+    _localFrameValid = false;
+    if (!_owner->_poseWatchers.empty()) _owner->NotifyPoseWatchers();
+}
+inline void Transform::SetLocalPosition(Vec3 p) {
+    _localPosition = p;
+    Changed();
+}
+inline void Transform::SetLocalRotation(float deg) {
+    _localRotation = deg;
+    Changed();
+}
+inline void Transform::SetLocalScale(Vec3 s) {
+    _localScale = s;
+    Changed();
+}
+inline const Affine2D& Transform::LocalFrame() const {
+    if (!_localFrameValid) {
+        _localFrame = Affine2D::FromTRS(_localPosition.xy(), _localRotation, {_localScale.x, _localScale.y});
+        _localFrameValid = true;
+    }
+    return _localFrame;
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && !_destroyPending;
+}
+
+// A hook counts as overridden unless T plainly inherits the empty one of Component.
+template <class T>
+constexpr uint8_t Component::HooksOf() {
+    uint8_t mask = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= 1u << HOOK_FIXED_UPDATE;
+    } else {
+        mask |= 1u << HOOK_FIXED_UPDATE;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= 1u << HOOK_UPDATE;
+    } else {
+        mask |= 1u << HOOK_UPDATE;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= 1u << HOOK_LATE_UPDATE;
+    } else {
+        mask |= 1u << HOOK_LATE_UPDATE;
+    }
+    return mask;
+}
 
 // ---- template members ----
 
@@ -241,6 +396,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->_hooks = Component::HooksOf<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         raw->_cloner = [](const Component& from) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(from));
@@ -252,9 +408,17 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    const std::type_info* key = &typeid(T);
+    for (const Lookup& l : _lookups)
+        if (l.type == key) return static_cast<T*>(const_cast<void*>(l.found));
+    T* found = nullptr;
     for (auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            found = t;
+            break;
+        }
+    _lookups.push_back({key, found});
+    return found;
 }
 
 template <class T>

@@ -20,6 +20,7 @@ uint64_t g_canvasSerial = 0;
 
 // The groups on one object, folded into what came from above.
 void ApplyGroups(const GameObject* obj, AlphaGroup::State& s) {
+    if (!obj->GetComponent<AlphaGroup>()) return;  // most objects have none
     for (const auto& c : obj->Components()) {
         auto* g = dynamic_cast<const AlphaGroup*>(c.get());
         if (!g || !g->Enabled()) continue;
@@ -43,11 +44,12 @@ struct Drawer {
         ++stats.nodes;
         ApplyGroups(obj, groups);
         if (groups.alpha <= 0) return;  // nothing below can show
-        for (const auto& c : obj->Components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) {
-                g->Draw(ctx, frame, groups.alpha);
-                ++stats.graphics;
-            }
+        if (obj->GetComponent<Graphic>())
+            for (const auto& c : obj->Components())
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) {
+                    g->Draw(ctx, frame, groups.alpha);
+                    ++stats.graphics;
+                }
         const bool clip = Masks(obj);
         if (clip) ctx.device.PushClip(ctx.ToPixels(frame.CanvasBounds()));
         for (GameObject* ch : obj->Children())

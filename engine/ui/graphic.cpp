@@ -259,6 +259,20 @@ void Text::Draw(const UiDrawContext& ctx, const UiFrame& frame, float groupAlpha
     const int px = static_cast<int>(std::lround(_fontSize * ctx.scale * std::fabs(frame.scale.y)));
     if (px < 1) return;
     const Rect box = ctx.ToPixels(frame.CanvasBounds());
+    const int a = static_cast<int>(_alignment);
+    const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    const float boldShift = std::max(1.0f, px / 24.0f);
+    if (_text.find('\n') == std::string::npos && !(_wrap && box.w > 0)) {
+        // One line as it stands (most labels): the same placement, without the line lists.
+        ctx.device.MeasureText("Ag", px);
+        const Vec2 size = ctx.device.MeasureText(_text, px);
+        const float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - size.y) * 0.5f : box.y + box.h - size.y;
+        const float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - size.x) * 0.5f : box.x + box.w - size.x;
+        const Vec2 at{std::round(x), std::round(y)};
+        ctx.device.DrawText(_text, at, px, c);
+        if (_bold) ctx.device.DrawText(_text, {at.x + boldShift, at.y}, px, c);
+        return;
+    }
     std::vector<std::string> lines;
     for (const std::string& line : SplitLines(_text)) {
         if (_wrap && box.w > 0)
@@ -274,10 +288,7 @@ void Text::Draw(const UiDrawContext& ctx, const UiFrame& frame, float groupAlpha
         sizes.push_back(s);
         blockH += s.y;
     }
-    const int a = static_cast<int>(_alignment);
-    const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - blockH) * 0.5f : box.y + box.h - blockH;
-    const float boldShift = std::max(1.0f, px / 24.0f);
     for (size_t i = 0; i < lines.size(); ++i) {
         const float w = sizes[i].x;
         float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - w) * 0.5f : box.x + box.w - w;
