@@ -1,13 +1,19 @@
 // Bladefin: command line, backends, scenes, loop.
 #include <CLI/CLI.hpp>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "arena/ArenaScene.h"
+#include "arena/Autopilot.h"
 #include "arena/Match.h"
+#include "arena/Player.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -34,6 +40,7 @@ struct Options {
     bool sandbox = false;  // the player's fish alone in map 0 (what the window shows by default for now)
     bool arena = false;    // real matches with the bots, one after another
     bool autoplay = false; // the player's fish steers itself
+    bool randomSteer = false;  // ...wandering and boosting at random
     int matches = 1;       // headless: whole matches to play
 };
 
@@ -41,7 +48,7 @@ struct Options {
 void InstallServices(const Options& opt) {
     engine::Resources::Current().SetRoot(opt.content);
     // Headless matches replay by seed: a fresh profile of their own, unless one is named.
-    if (opt.headless && !opt.sandbox && (opt.arena || opt.autoplay) && opt.profile.empty()) {
+    if (opt.headless && !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer) && opt.profile.empty()) {
         engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
         return;
     }
@@ -52,26 +59,58 @@ void InstallServices(const Options& opt) {
 
 ArenaSceneOptions SceneOptions(const Options& opt) {
     ArenaSceneOptions so;
-    so.match = !opt.sandbox && (opt.arena || opt.autoplay);
-    so.autoplay = opt.autoplay;
+    so.match = !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer);
+    so.autoplay = opt.autoplay || opt.randomSteer;
     so.loop = so.match;
     return so;
 }
 
+// Resident set size now, in KiB (from /proc; 0 where there is none).
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Highest resident set size of the process so far, in KiB.
+long PeakResidentKiB() {
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+}
+
+// Matches past this one should leave the resident size where it is: by then every cache and pool
+// a match fills has been filled.
+constexpr int SETTLED_MATCH = 10;
+constexpr int RESIDENT_TRAIL = 100;  // matches between the resident-size lines of a long run
+
 // Whole matches headless, one after another as fast as the machine goes, each in a fresh engine
-// seeded with the next seed; one summary line each.
+// seeded with the next seed; one summary line each on stdout, then the memory figures on stderr
+// (they differ from run to run, the summaries must not).
 int RunMatches(const Options& opt) {
+    long settled = -1;
     for (int i = 0; i < opt.matches; ++i) {
-        const MatchSummary s = RunHeadlessMatch(opt.seed + static_cast<uint32_t>(i), opt.autoplay);
+        const MatchSummary s =
+            RunHeadlessMatch(opt.seed + static_cast<uint32_t>(i), opt.autoplay, opt.randomSteer);
         std::printf("%s\n", s.ToString().c_str());
         std::fflush(stdout);
+        if (i + 1 == SETTLED_MATCH) settled = ResidentKiB();
+        // Long runs leave a trail, so a slow climb shows where it started.
+        if ((i + 1) % RESIDENT_TRAIL == 0 && i + 1 < opt.matches)
+            std::fprintf(stderr, "Resident after match %d: %ld KiB\n", i + 1, ResidentKiB());
     }
+    const std::string after = settled < 0 ? std::string("-") : std::to_string(settled) + " KiB";
+    // The kernel's high-water mark can trail the resident size a moment: the peak is never below it.
+    const long end = ResidentKiB();
+    const long peak = std::max(PeakResidentKiB(), std::max(end, settled));
+    std::fprintf(stderr, "Memory: peak resident %ld KiB | after match %d %s | at the end (match %d) %ld KiB\n", peak,
+                 SETTLED_MATCH, after.c_str(), opt.matches, end);
     return 0;
 }
 
 // Headless: the same scenes on the null renderer and silent audio, as fast as the machine goes.
 int RunHeadless(const Options& opt) {
-    if (!opt.sandbox && (opt.arena || opt.autoplay)) return RunMatches(opt);
+    if (!opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer)) return RunMatches(opt);
     engine::Engine engine(opt.seed);
     engine::AppOptions ao;
     ao.headless = true;
@@ -106,7 +145,9 @@ int RunWindow(const Options& opt) {
     }
     engine::EventSystem events(engine, app.GetRenderer());
     engine::AudioSystem audio(engine, engine::AudioBackendKind::Mixer);
-    BuildArenaScene(engine, SceneOptions(opt));
+    const ArenaSceneObjects scene = BuildArenaScene(engine, SceneOptions(opt));
+    if (opt.randomSteer && scene._player)
+        if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
     app.Run();
     return 0;
 }
@@ -131,6 +172,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--arena", opt.arena, "Play real matches with the bots, one after another (headless: whole matches)");
     cli.add_flag("--autoplay", opt.autoplay,
                  "The player's fish steers itself (implies --arena); headless, prints one summary per match");
+    cli.add_flag("--random-steer", opt.randomSteer,
+                 "The player's fish wanders and boosts at random (seeded) instead of hunting (implies --autoplay)");
     cli.add_option("--matches", opt.matches, "Headless matches to play, seeds --seed, --seed + 1, ...")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--sandbox", opt.sandbox, "Open the arena with the player's fish alone in it");

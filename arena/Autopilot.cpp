@@ -5,6 +5,7 @@
 #include "arena/EnemyController.h"
 #include "arena/Player.h"
 #include "arena/PlayerController.h"
+#include "engine/core/random.h"
 #include "engine/physics/physics.h"
 
 using engine::Vec2;
@@ -32,6 +33,8 @@ void Autopilot::OnCloned(const engine::CloneMap& map) {
     _prey.Reset();
     _threat.Reset();
     _destination.Reset();
+    _wanderTime = 0;
+    _wanderCourse = {};
 }
 
 bool Autopilot::IsWeaker(const Player& fish) const {
@@ -118,13 +121,36 @@ Vec2 Autopilot::Course() {
         }
         if (dest) want = (dest->GetTransform().Position().xy() - me).Normalized();
     }
-    // Near a wall, a course into it is turned back inwards.
-    if (const CameraFollow* cam = arena->_camera.Get()) {
-        const float w = cam->_borderHorizon - WALL_MARGIN, h = cam->_borderVertical - WALL_MARGIN;
-        if ((me.x > w && want.x > 0) || (me.x < -w && want.x < 0)) want.x = -want.x;
-        if ((me.y > h && want.y > 0) || (me.y < -h && want.y < 0)) want.y = -want.y;
+    return KeepOffWalls(me, want).Normalized();
+}
+
+Vec2 Autopilot::KeepOffWalls(Vec2 me, Vec2 want) const {
+    const CameraFollow* cam = ArenaManager::Instance()->_camera.Get();
+    if (!cam) return want;
+    const float w = cam->_borderHorizon - WALL_MARGIN, h = cam->_borderVertical - WALL_MARGIN;
+    if ((me.x > w && want.x > 0) || (me.x < -w && want.x < 0)) want.x = -want.x;
+    if ((me.y > h && want.y > 0) || (me.y < -h && want.y < 0)) want.y = -want.y;
+    return want;
+}
+
+Vec2 Autopilot::Wander(float dt) {
+    _wanderTime -= dt;
+    if (_wanderTime <= 0 || _wanderCourse == Vec2{}) {
+        _wanderCourse = engine::Rotate(Vec2{0, 1}, engine::Random::Range(0.0f, 360.0f));
+        _wanderTime = engine::Random::Range(WANDER_MIN_TIME, WANDER_MAX_TIME);
+        _wanderBoost = engine::Random::Value() < WANDER_BOOST_CHANCE;
     }
-    return want.Normalized();
+    // Turned back at a wall, the walk keeps the new heading rather than bouncing every frame.
+    _wanderCourse = KeepOffWalls(PositionOf(*this), _wanderCourse);
+    return _wanderCourse;
+}
+
+void Autopilot::SetBoost(bool boost) {
+    PlayerController* pc = _controller.Get();
+    if (boost && !pc->_isBoost && pc->_boostValue > BOOST_MIN_ENERGY)
+        pc->StartBoost();
+    else if (!boost && pc->_isBoost)
+        pc->EndBoost();
 }
 
 void Autopilot::Update() {
@@ -132,6 +158,11 @@ void Autopilot::Update() {
     if (!pc || !pc->_isInit || !IsAlive(_player.Get()) || !ArenaManager::Exists()) return;
     const float dt = engine::Time::DeltaTime();
     if (dt <= 0) return;
+    if (_randomSteer) {
+        pc->_lastDirection = Wander(dt);
+        SetBoost(_wanderBoost);
+        return;
+    }
     _thinkTime -= dt;
     if (_thinkTime <= 0) {
         Think();
@@ -150,8 +181,5 @@ void Autopilot::Update() {
         const Vec2 heading = body ? body->Velocity() : course;
         boost = d > 1.5f && d < 6.0f && Vec2::Angle(course, heading) < 20.0f;
     }
-    if (boost && !pc->_isBoost && pc->_boostValue > BOOST_MIN_ENERGY)
-        pc->StartBoost();
-    else if (!boost && pc->_isBoost)
-        pc->EndBoost();
+    SetBoost(boost);
 }

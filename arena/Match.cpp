@@ -4,9 +4,12 @@
 
 #include "arena/ArenaManager.h"
 #include "arena/ArenaScene.h"
+#include "arena/Autopilot.h"
 #include "arena/Player.h"
 #include "arena/Timer.h"
 #include "core/PlayerInfoManager.h"
+#include "shell/Popups/WinView.h"
+#include "shell/UIManager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
@@ -82,7 +85,7 @@ MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds)
     return summary;
 }
 
-MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay) {
+MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {
     engine::Engine engine(seed);
     engine::AppOptions ao;
     ao.headless = true;
@@ -93,8 +96,10 @@ MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay) {
     engine::AudioSystem audio(engine, engine::AudioBackendKind::Silent);
     ArenaSceneOptions options;
     options.match = true;
-    options.autoplay = autoplay;
-    BuildArenaScene(engine, options);
+    options.autoplay = autoplay || randomSteer;
+    const ArenaSceneObjects scene = BuildArenaScene(engine, options);
+    if (randomSteer && scene._player)
+        if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
     return PlayMatch(engine, seed);
 }
 
@@ -123,6 +128,11 @@ engine::Routine ArenaLoop::Begin(float delay) {
 
 engine::Routine ArenaLoop::AfterMatch() {
     co_await engine::WaitForSecondsRealtime(RESULT_DELAY);
+    // Until the results screen leads home, the loop puts its dialogs away itself.
+    if (UIManager* ui = UIManager::Find()) {
+        if (ui->_winView && ui->_winView->GetGameObject()->ActiveSelf()) ui->_winView->OnClickHide();
+        ui->ShowReplayView(false);
+    }
     ArenaManager::Instance()->InitDefaultState();
     co_await Begin(IDLE_DELAY);
 }

@@ -84,22 +84,40 @@ struct RunningMatch {
             if (b) ++n;
         return n;
     }
+    size_t Objects() const {
+        size_t n = 0;
+        for (const auto& s : engine.Scenes()) n += s->ObjectCount();
+        return n;
+    }
 };
 
 void BM_MatchFrame(benchmark::State& state) {
     RunningMatch match(3, false);
-    int64_t frames = 0, samples = 0, bots = 0;
+    int64_t frames = 0, samples = 0, bots = 0, objects = 0, colliders = 0;
     const int64_t steps = match.engine.FixedStepsRun();
+    const int64_t enters = match.engine.Physics().Stats()._triggerEnters;
     for (auto _ : state) {
         match.engine.Tick(FRAME);
         ++frames;
-        if ((frames & 63) == 0) bots += match.Bots(), ++samples;
+        if ((frames & 63) == 0) {
+            bots += match.Bots();
+            objects += static_cast<int64_t>(match.Objects());
+            colliders += static_cast<int64_t>(match.engine.Physics().ColliderCount());
+            ++samples;
+        }
         if ((frames & 255) == 0) match.KeepClockRunning();
     }
-    state.counters["bots"] = samples ? static_cast<double>(bots) / static_cast<double>(samples) : match.Bots();
-    state.counters["steps_per_frame"] =
-        static_cast<double>(match.engine.FixedStepsRun() - steps) / static_cast<double>(std::max<int64_t>(1, frames));
-    state.counters["colliders"] = static_cast<double>(match.engine.Physics().ColliderCount());
+    const double perFrame = static_cast<double>(std::max<int64_t>(1, frames));
+    auto mean = [&](int64_t sum, double now) {
+        return samples ? static_cast<double>(sum) / static_cast<double>(samples) : now;
+    };
+    // Averages over the run: pick-ups, remains and event hazards come and go.
+    state.counters["bots"] = mean(bots, match.Bots());
+    state.counters["objects"] = mean(objects, static_cast<double>(match.Objects()));
+    state.counters["colliders"] = mean(colliders, static_cast<double>(match.engine.Physics().ColliderCount()));
+    state.counters["steps_per_frame"] = static_cast<double>(match.engine.FixedStepsRun() - steps) / perFrame;
+    state.counters["enters_per_frame"] =
+        static_cast<double>(match.engine.Physics().Stats()._triggerEnters - enters) / perFrame;
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 
@@ -142,17 +160,22 @@ BENCHMARK(BM_PhysicsStepSameBodies)->UseManualTime()->Unit(benchmark::kMicroseco
 void BM_WholeMatchHeadless(benchmark::State& state) {
     uint32_t seed = 1;
     double gameSeconds = 0, wallSeconds = 0;
+    int64_t frames = 0;
     int bots = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         RunningMatch match(seed++, true);
         ArenaManager* arena = match.scene._arena;
-        while (arena->_isPlaying) match.engine.Tick(FRAME);
+        int64_t matchFrames = 8 * 60;  // the seating RunningMatch plays
+        while (arena->_isPlaying) match.engine.Tick(FRAME), ++matchFrames;
         match.engine.RunFrames(30);
         wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        gameSeconds += 90.0;
+        gameSeconds += static_cast<double>(matchFrames + 30) * FRAME;
+        frames += matchFrames + 30;
         bots += arena->_botsSpawned;
     }
+    // Simulated frames per second of wall time, and how many times faster than real time that is.
+    state.counters["sim_fps"] = wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0;
     state.counters["times_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     state.counters["bots_spawned"] = benchmark::Counter(bots, benchmark::Counter::kAvgIterations);
 }
@@ -162,7 +185,16 @@ BENCHMARK(BM_WholeMatchHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_HeadlessAutoplayMatch(benchmark::State& state) {
     InstallServices();
     uint32_t seed = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(RunHeadlessMatch(seed++));
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const MatchSummary s = RunHeadlessMatch(seed++);
+        wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        gameSeconds += ArenaManager::MATCH_TIME - s.timeLeft;
+    }
+    // Game seconds a match lasted on the clock (a death ends it early), and the pace.
+    state.counters["match_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["times_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }
 BENCHMARK(BM_HeadlessAutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
