@@ -699,6 +699,29 @@ void PhysicsBackend::Step(float dt) {
 }
 
 namespace {
+
+constexpr size_t SORT_QUEUE_FROM = 64;  // fewer shapes than this are not worth sorting
+
+// Position on a quarter-unit grid with the bits of x and y interleaved (a Morton code): nearby
+// points get nearby keys.
+uint64_t CurveKey(Vec2 p) {
+    auto cell = [](float f) -> uint32_t {
+        if (!std::isfinite(f)) return 0;
+        const double g = std::clamp(static_cast<double>(f) * 4.0 + 2147483648.0, 0.0, 4294967295.0);
+        return static_cast<uint32_t>(g);
+    };
+    auto spread = [](uint32_t v) {
+        uint64_t x = v;
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+        x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+        x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+        x = (x | (x << 2)) & 0x3333333333333333ull;
+        x = (x | (x << 1)) & 0x5555555555555555ull;
+        return x;
+    };
+    return spread(cell(p.x)) | (spread(cell(p.y)) << 1);
+}
+
 // Calls fn with every leaf whose fat box meets the box.
 template <class F>
 struct TreeQuery {
@@ -717,7 +740,16 @@ void QueryTree(const b2DynamicTree& tree, const b2AABB& box, F fn) {
 
 // Overlaps (with a trigger in them) that started with this step.
 std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
-    // Shapes whose leaf moved (or that changed) meet new neighbours.
+    // Shapes whose leaf moved (or that changed) meet new neighbours. Taken in order along a
+    // space-filling curve, one query walks much the same branches as the one before, which are
+    // still in cache; the order does not matter otherwise.
+    if (_queued.size() > SORT_QUEUE_FROM) {
+        std::vector<std::pair<uint64_t, Collider2D*>> order;
+        order.reserve(_queued.size());
+        for (Collider2D* c : _queued) order.emplace_back(CurveKey(c->_runtime->world.center), c);
+        std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = 0; i < order.size(); ++i) _queued[i] = order[i].second;
+    }
     for (size_t i = 0; i < _queued.size(); ++i) {
         Collider2D* m = _queued[i];
         ColliderRuntime& mrt = *m->_runtime;
