@@ -25,9 +25,7 @@ public:
         e.key = KeyOf(obj, fn);
         if constexpr (std::is_base_of_v<engine::Object, C>) e.life = obj->Token();
         e.call = [obj, fn](Args... a) { (obj->*fn)(a...); };
-        auto next = std::make_shared<std::vector<Entry>>(*_entries);
-        next->push_back(std::move(e));
-        _entries = std::move(next);
+        Writable().push_back(std::move(e));
     }
 
     template <class C>
@@ -36,9 +34,8 @@ public:
         const Key k = KeyOf(obj, fn);
         for (size_t i = _entries->size(); i-- > 0;) {
             if ((*_entries)[i].key == k) {
-                auto next = std::make_shared<std::vector<Entry>>(*_entries);
-                next->erase(next->begin() + static_cast<long>(i));
-                _entries = std::move(next);
+                std::vector<Entry>& list = Writable();
+                list.erase(list.begin() + static_cast<long>(i));
                 return;
             }
         }
@@ -77,6 +74,12 @@ private:
         k.type = std::type_index(typeid(fn));
         std::memcpy(k.fn.data(), &fn, sizeof(fn));
         return k;
+    }
+    // The list to change: itself while nobody else holds it, a fresh copy while a delivery is
+    // walking the current one (that delivery keeps its snapshot, later ones see the change).
+    std::vector<Entry>& Writable() {
+        if (_entries.use_count() != 1) _entries = std::make_shared<std::vector<Entry>>(*_entries);
+        return *_entries;
     }
     std::shared_ptr<std::vector<Entry>> _entries = std::make_shared<std::vector<Entry>>();
 };
