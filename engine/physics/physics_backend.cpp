@@ -479,9 +479,12 @@ void PhysicsBackend::SyncColliderState(Collider2D* c) {
             }
             body = rt.staticBody;
         }
-        if (built || !rt.fixture || rt.fixture->GetBody() != body) {
+        if (!rt.fixture || rt.fixture->GetBody() != body || (built && !ReshapeFixture(c))) {
             BuildFixture(c, body);
             built = true;
+        } else if (built) {
+            ++_stats._fixtureReshapes;
+            if (layerChanged) rt.fixture->Refilter();
         } else if (layerChanged) {
             rt.fixture->Refilter();
         }
@@ -539,6 +542,31 @@ void PhysicsBackend::BuildFixture(Collider2D* c, b2Body* body) {
         def.shape = &polygon;
     }
     rt.fixture = body->CreateFixture(&def);
+}
+
+bool PhysicsBackend::ReshapeFixture(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    b2Fixture* fixture = rt.fixture;
+    b2Body* body = fixture->GetBody();
+    const Shape2D& shape = rt.local;
+    // Box2D brings a fixture's broad-phase box up to date after each step only for bodies that
+    // move; a static or sleeping body's fixture is rebuilt so its box is right at once.
+    if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled() || !FitsBox2D(shape))
+        return false;
+    b2Shape* current = fixture->GetShape();
+    if (shape.isCircle) {
+        if (current->GetType() != b2Shape::e_circle) return false;
+        auto* circle = static_cast<b2CircleShape*>(current);
+        circle->m_p.Set(shape.center.x, shape.center.y);
+        circle->m_radius = shape.radius;
+    } else {
+        if (current->GetType() != b2Shape::e_polygon) return false;
+        b2Vec2 v[4];
+        for (int i = 0; i < 4; ++i) v[i].Set(shape.points[i].x, shape.points[i].y);
+        static_cast<b2PolygonShape*>(current)->Set(v, 4);
+    }
+    body->ResetMassData();
+    return true;
 }
 
 void PhysicsBackend::UpdateWorldShape(Collider2D* c) {

@@ -182,6 +182,9 @@ private:
     void Detach(Collider2D* c);
     void DropShape(Collider2D* c);
     void BuildFixture(Collider2D* c, b2Body* body);
+    // Gives the collider's fixture its new shape where it stands, keeping its contacts and its
+    // place in the broad phase (false: it has to be built anew).
+    bool ReshapeFixture(Collider2D* c);
     void UpdateWorldShape(Collider2D* c);
     void Queue(Collider2D* c);
     bool CanReport(const Proxy& a, const Proxy& b) const;

@@ -393,6 +393,31 @@ TEST_F(PhysicsTest, SyncOnlyPushesTransformsThatCodeChanged) {
     EXPECT_EQ(Names(physics.OverlapCircleAll({4, 4}, 0.1f)), (std::vector<std::string>{"Follower"}));
 }
 
+TEST_F(PhysicsTest, ASolidShapeTurningUnderItsBodyIsReshapedInPlaceAndCollidesAsItIsNow) {
+    // A fish whose long, thin body part turns under the moving body, swimming into a wall at x = 5.
+    GameObject* wall = Make("Wall", {5.5f, 0});
+    AddBox(wall, {1, 20}, false);
+    GameObject* fish = Make("Fish", {0, 0});
+    fish->AddComponent<Rigidbody2D>();
+    fish->AddComponent<Pusher>()->velocity = {4, 0};
+    GameObject* part = Make("Part", {0, 0}, fish);
+    AddBox(part, {2, 0.2f}, false);  // reaches 1 ahead lying along x, 0.1 standing across
+    Step(2);
+    const PhysicsStats before = physics.Stats();
+    for (int i = 0; i < 80; ++i) {
+        part->GetTransform().SetLocalRotation(i % 2 ? 90.0f : 89.0f);
+        Step();
+    }
+    EXPECT_EQ(physics.Stats()._fixtureBuilds - before._fixtureBuilds, 80);
+    EXPECT_EQ(physics.Stats()._fixtureReshapes - before._fixtureReshapes, 80) << "no fixture made anew";
+    EXPECT_NEAR(fish->GetTransform().Position().x, 4.9f, 0.05f) << "stands across: stops 0.1 short";
+    // Lying along x again, the wall pushes it back out to 1 short.
+    part->GetTransform().SetLocalRotation(0);
+    Step(60);
+    EXPECT_NEAR(fish->GetTransform().Position().x, 4.0f, 0.05f);
+    EXPECT_NEAR(part->GetComponent<Collider2D>()->ClosestPoint({10, 0}).x, 5.0f, 0.05f);
+}
+
 TEST_F(PhysicsTest, ColliderFindsItsBodyWhenBodiesComeAndGo) {
     GameObject* root = Make("Root", {0, 0});
     GameObject* child = Make("Child", {1, 0}, root);
