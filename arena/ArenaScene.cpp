@@ -16,6 +16,7 @@
 #include "arena/EffectManager.h"
 #include "arena/EnemyController.h"
 #include "arena/HazardTemplates.h"
+#include "arena/ItemPlayerInfo.h"
 #include "arena/Layers.h"
 #include "arena/Match.h"
 #include "arena/Player.h"
@@ -264,7 +265,7 @@ GameObject* BuildBotTemplate(GameObject* parent, bool isBoss) {
     GameObject* placeholder = eng.CreateGameObject("Model", root);
     controller->_model = placeholder->AddComponent<PlayerModel>();
 
-    Templates::BuildNameTag(root, isBoss);
+    player->_itemPlayerInfo = Templates::BuildNameTag(root, isBoss)->GetComponent<ItemPlayerInfo>();
 
     GameObject* target = SensorChild(root, "TargetSensor", SensorLayers::TARGET, TARGET_SENSOR_RADIUS);
     auto* targetSensor = target->AddComponent<TargetSensor>();

@@ -35,6 +35,8 @@ void ItemPlayerInfo::SetPlayerInfo(const std::string& name, const std::string& p
     _baseDistance = _isBoss ? 12.0f : 9.0f;
     if (_isBoss) return;  // a boss has a title, not a flag
     if (_imgFlag) {
+        // No flag is no picture (a sprite without one would draw a plain block).
+        _imgFlag->GetGameObject()->SetActive(!path.empty());
         _imgFlag->SetSprite(path);
         // Counted in characters as the player sees them, not in bytes.
         size_t chars = 0;

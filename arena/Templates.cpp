@@ -381,7 +381,7 @@ GameObject* BuildNameTag(GameObject* fish, bool isBoss) {
     if (isBoss) text->_color = {1.0f, 0.45f, 0.35f, 1};
     text->SetSortingLayer(engine::SortingLayer::FOREGROUND);
     info->_textName = text;
-    if (isBoss) flag->SetActive(false);
+    flag->SetActive(false);  // until the fish has its owner's flag
     return tag;
 }
 

@@ -104,6 +104,24 @@ TEST_F(MatchTest, PopLimitSevenSeatsThreeAtOnceThenOneEveryHalfSecondOfRealTime)
     EXPECT_EQ(_arena->_popLimit, 7);
 }
 
+TEST_F(MatchTest, SeatedBotsWearTheirOwnNameAndFlag) {
+    Behaviour().popLimit = 7;
+    _arena->InitArena();
+    ASSERT_EQ(Live(), 3);
+    for (const auto& b : _arena->_listBotPlayer) {
+        if (!b) continue;
+        Player* bot = b.Get();
+        ASSERT_TRUE(bot->_itemPlayerInfo) << bot->GetGameObject()->Name();
+        ItemPlayerInfo* tag = bot->_itemPlayerInfo.Get();
+        EXPECT_EQ(tag->GetGameObject()->GetComponentInParent<Player>(), bot) << "its own tag, not the template's";
+        EXPECT_TRUE(tag->GetGameObject()->ActiveInHierarchy());
+        EXPECT_EQ(tag->_textName->_text, bot->_playerInfo->name);
+        EXPECT_EQ(tag->_imgFlag->Sprite(), bot->_playerInfo->imgPath);
+        EXPECT_EQ(tag->_imgFlag->GetGameObject()->ActiveSelf(), !bot->_playerInfo->imgPath.empty())
+            << "no flag, no plain block in its place";
+    }
+}
+
 TEST_F(MatchTest, EachDeathBelowTheLimitSchedulesItsOwnReplacementAfterFourSeconds) {
     Behaviour().popLimit = 4;
     _arena->InitArena();
