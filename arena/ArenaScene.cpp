@@ -33,6 +33,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/culling_group.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/input/input.h"
@@ -55,6 +56,11 @@ constexpr float INDICATOR_SCREEN_SHARE = 0.06f;  // of the view's height
 constexpr float BACKGROUND_BEYOND = 6.0f;        // water drawn past the walls
 constexpr float PLAYER_NORMAL_SPEED = 5.0f;
 constexpr float PLAYER_BOOST_SPEED = 8.5f;
+// How far a fish's drawing reaches from its position at most (world units): measured over whole
+// matches, a boss's blade reaches 2.2 and a magnet's rings (radius 4.5, drawn as a square) 6.4; the
+// rest is room for longer names and larger rings in the data.
+constexpr float BOT_DRAW_REACH = 12.0f;
+constexpr float BOSS_DRAW_REACH = 16.0f;
 
 // Without a match session the HUD keeps itself: the player's row, and a fresh clock when it runs out.
 class SandboxHud : public engine::Component {
@@ -250,6 +256,7 @@ GameObject* SensorChild(GameObject* root, const char* name, int layer, float rad
 GameObject* BuildBotTemplate(GameObject* parent, bool isBoss) {
     auto& eng = engine::Engine::Current();
     GameObject* root = eng.CreateGameObject(isBoss ? "Boss" : "Bot", parent);
+    root->AddComponent<engine::CullingGroup>(isBoss ? BOSS_DRAW_REACH : BOT_DRAW_REACH);
     auto* body = root->AddComponent<engine::Rigidbody2D>();
     auto* sensor = root->AddComponent<SensorController>();
     auto* controller = root->AddComponent<EnemyController>();

@@ -246,6 +246,7 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
             ncRaw->_gameObject = raw;
             raw->_components.push_back(std::move(nc));
             raw->ComponentsChanged();
+            ncRaw->OnAttached();
             scene->Register(ncRaw);
             EnqueueStart(ncRaw);
             madeComps.push_back(ncRaw);

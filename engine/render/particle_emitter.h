@@ -40,6 +40,7 @@ public:
     void Awake() override;
     void Update() override;
     void Draw(RenderDevice& device, const Camera& camera) override;
+    bool StaysInCullGroup() const override { return !_worldSpace; }
 
     void Play();
     // Stops emitting; the particles out there live on unless clear is set.

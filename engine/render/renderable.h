@@ -42,6 +42,9 @@ public:
 
     // Draws through the camera onto the device; called by the sprite pass.
     virtual void Draw(RenderDevice& device, const Camera& camera) = 0;
+    // Whether what this draws stays within the culling group above it (see culling_group.h); a
+    // renderable that leaves things behind in the world (particles) answers no and is always drawn.
+    virtual bool StaysInCullGroup() const { return true; }
 
     // Every live renderable (of every engine), in no particular order.
     static const std::vector<Renderable*>& All();

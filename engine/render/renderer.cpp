@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/culling_group.h"
 #include "engine/render/renderable.h"
 
 namespace engine {
@@ -63,9 +64,18 @@ void Renderer::Render() {
         // Straight over the sorted list: a renderable made by a draw hook waits for the next merge,
         // and one destroyed meanwhile leaves a null slot.
         const std::vector<Renderable::DrawEntry>& order = Renderable::DrawOrder();
+        const Rect view = camera->WorldBounds();
+        // One stamp for every renderer, so a group never mistakes another pass's answer for this one's.
+        static uint64_t frameStamp = 0;
+        const uint64_t frame = ++frameStamp;
         for (size_t i = 0; i < order.size(); ++i) {
             Renderable* p = order[i].renderable;
             if (!p || order[i].engine != &_engine) continue;
+            if (const CullingGroup* group = p->GetGameObject()->CullGroup();
+                group && !group->MayBeVisible(view, frame) && p->StaysInCullGroup()) {
+                ++_stats.culled;
+                continue;
+            }
             p->Draw(_device, *camera);
             ++_stats.renderables;
         }

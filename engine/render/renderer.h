@@ -42,6 +42,7 @@ public:
 
     struct FrameStats {
         int renderables = 0;  // drawn this frame
+        int culled = 0;       // passed over with their culling group out of view
         int overlays = 0;
         bool hadCamera = false;
     };

@@ -11,15 +11,36 @@ namespace engine {
 
 // ---- Transform ----
 
-namespace {
 using Affine = Affine2D;
 
-Affine World(const Transform& t) {
-    Affine m = t.LocalFrame();
-    for (Transform* p = t.Parent(); p; p = p->Parent()) m = p->LocalFrame() * m;
-    return m;
+const Affine2D& Transform::CachedWorld() const {
+    if (!_worldValid) {
+        const Transform* p = Parent();
+        if (p) {
+            const Affine2D& above = p->CachedWorld();
+            _worldFrame = above * LocalFrame();
+            _worldRotation = p->_worldRotation + _localRotation;
+        } else {
+            _worldFrame = LocalFrame();
+            _worldRotation = _localRotation;
+        }
+        _worldValid = true;
+    }
+    return _worldFrame;
 }
-}  // namespace
+
+float Transform::CachedRotation() const {
+    CachedWorld();
+    return _worldRotation;
+}
+
+void Transform::ForgetWorld() {
+    _worldValid = false;
+    for (GameObject* child : _owner->_children) {
+        Transform& t = child->GetTransform();
+        if (t._worldValid) t.ForgetWorld();
+    }
+}
 
 Transform* Transform::Parent() const {
     GameObject* p = _owner->Parent();
@@ -29,7 +50,7 @@ Transform* Transform::Parent() const {
 Vec3 Transform::Position() const {
     Transform* p = Parent();
     if (!p) return _localPosition;
-    Vec2 w = World(*p).Apply(_localPosition.xy());
+    Vec2 w = p->CachedWorld().Apply(_localPosition.xy());
     float z = _localPosition.z;
     for (Transform* q = p; q; q = q->Parent()) z += q->LocalPosition().z;
     return {w.x, w.y, z};
@@ -41,22 +62,17 @@ void Transform::SetPosition(Vec3 pos) {
         SetLocalPosition(pos);
         return;
     }
-    Vec2 l = World(*p).Inverse().Apply(pos.xy());
+    Vec2 l = p->CachedWorld().Inverse().Apply(pos.xy());
     float z = pos.z;
     for (Transform* q = p; q; q = q->Parent()) z -= q->LocalPosition().z;
     SetLocalPosition({l.x, l.y, z});
 }
 
-float Transform::Rotation() const {
-    float r = _localRotation;
-    for (Transform* p = Parent(); p; p = p->Parent()) r += p->LocalRotation();
-    return r;
-}
+float Transform::Rotation() const { return CachedRotation(); }
 
 void Transform::SetRotation(float deg) {
-    float parent = 0;
-    for (Transform* p = Parent(); p; p = p->Parent()) parent += p->LocalRotation();
-    SetLocalRotation(deg - parent);
+    Transform* p = Parent();
+    SetLocalRotation(deg - (p ? p->CachedRotation() : 0.0f));
 }
 
 Vec3 Transform::LossyScale() const {
@@ -65,17 +81,17 @@ Vec3 Transform::LossyScale() const {
     return s;
 }
 
-Affine2D Transform::WorldFrame() const { return World(*this); }
+Affine2D Transform::WorldFrame() const { return CachedWorld(); }
 
-Vec2 Transform::TransformPoint(Vec2 local) const { return World(*this).Apply(local); }
-Vec2 Transform::InverseTransformPoint(Vec2 world) const { return World(*this).Inverse().Apply(world); }
+Vec2 Transform::TransformPoint(Vec2 local) const { return CachedWorld().Apply(local); }
+Vec2 Transform::InverseTransformPoint(Vec2 world) const { return CachedWorld().Inverse().Apply(world); }
 
-Vec2 Transform::TransformDirection(Vec2 localDir) const { return World(*this).ApplyDir(localDir); }
+Vec2 Transform::TransformDirection(Vec2 localDir) const { return CachedWorld().ApplyDir(localDir); }
 Vec2 Transform::Up() const { return TransformDirection({0, 1}).Normalized(); }
 Vec2 Transform::Right() const { return TransformDirection({1, 0}).Normalized(); }
 
 Transform::WorldPose Transform::GetWorldPose() const {
-    const Affine m = World(*this);
+    const Affine m = CachedWorld();
     WorldPose pose;
     pose.position = m.o;
     const float sx = std::sqrt(m.a * m.a + m.c * m.c);
@@ -170,6 +186,18 @@ void GameObject::SetLayer(int layer) {
     for (size_t i = 0; i < _components.size(); ++i) _components[i]->OnLayerChanged();
 }
 
+void GameObject::SetOwnCullGroup(const CullingGroup* group) {
+    _ownCullGroup = group;
+    RefreshCullGroup();
+}
+
+void GameObject::RefreshCullGroup() {
+    const CullingGroup* inherited = _ownCullGroup ? _ownCullGroup : _parent ? _parent->_cullGroup : nullptr;
+    if (inherited == _cullGroup) return;  // and so it is below
+    _cullGroup = inherited;
+    for (GameObject* child : _children) child->RefreshCullGroup();
+}
+
 void GameObject::DetachFromSiblings() {
     auto& list = _parent ? _parent->_children : _scene->_roots;
     for (size_t i = list.size(); i-- > 0;)
@@ -219,6 +247,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->_gameObject = this;
     _components.push_back(std::move(c));
     ComponentsChanged();
+    raw->OnAttached();
     _scene->Register(raw);
     _scene->GetEngine()->EnqueueStart(raw);
     if (_activeInHierarchy && !_destroyPending) {
@@ -318,6 +347,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->_children.push_back(this);
     else
         _scene->_roots.push_back(this);
+    RefreshCullGroup();
     // Whatever is built from the chain above this object has a new chain now.
     _transform.Changed();
     if (worldPositionStays) {
@@ -358,6 +388,7 @@ Scene::Scene(Engine* engine, std::string name) : _engine(engine), _name(std::mov
 
 Scene::~Scene() {
     // Tear down without hooks: the engine calls them before it drops a scene.
+    _tearingDown = true;
     _registry.clear();
     _roots.clear();
     _objects.clear();
@@ -374,6 +405,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
     raw->_scene = this;
     _objects[raw] = std::move(obj);
     raw->_parent = parent;
+    raw->_cullGroup = raw->_ownCullGroup ? raw->_ownCullGroup : parent ? parent->_cullGroup : nullptr;
     if (parent) {
         parent->_children.push_back(raw);
         raw->_activeInHierarchy = parent->_activeInHierarchy && raw->_activeSelf;

@@ -21,6 +21,7 @@ class Component;
 class GameObject;
 class Scene;
 class Collider2D;
+class CullingGroup;
 class Engine;
 
 // Position, rotation about z (degrees) and scale, relative to the parent.
@@ -77,8 +78,17 @@ private:
     Vec3 _localPosition{};
     float _localRotation = 0;
     Vec3 _localScale{1, 1, 1};
+    // The chain folded, kept until this transform or one above it changes. Invariant: a transform
+    // whose world is unknown has no descendant whose world is known, so marking stops early.
+    const Affine2D& CachedWorld() const;
+    float CachedRotation() const;
+    void ForgetWorld();
+
     mutable Affine2D _localFrame{};
+    mutable Affine2D _worldFrame{};
+    mutable float _worldRotation = 0;  // the local angles summed up the chain
     mutable bool _localFrameValid = false;
+    mutable bool _worldValid = false;
 };
 
 // Something built from an object's pose (its transform, its layer and its place in the hierarchy)
@@ -180,6 +190,8 @@ public:
 protected:
     // The object's layer changed (colliders pick up their new layer from it).
     virtual void OnLayerChanged() {}
+    // The component was just added to its object (before Awake, active or not).
+    virtual void OnAttached() {}
     // Told whenever what IsActiveAndEnabled() reads may have changed (the component was switched
     // on or off, its object's active state changed, it was marked for destruction, or it joined a
     // scene); renderers keep their own copy of that flag next to their draw order.
@@ -261,9 +273,17 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // The nearest culling group on this object or above it (null when there is none), kept up to
+    // date as groups come and go and objects change parent.
+    const CullingGroup* CullGroup() const { return _cullGroup; }
+
 private:
     friend class Scene;
     friend class Component;
+    friend class CullingGroup;
+    // This object's own group (null: none), then the inherited one below it refreshed.
+    void SetOwnCullGroup(const CullingGroup* group);
+    void RefreshCullGroup();
     friend class Engine;
     friend class Transform;
     friend class PoseWatcher;
@@ -300,6 +320,8 @@ private:
         uint32_t entry;  // index in the watcher's list
     };
     mutable std::vector<PoseWatch> _poseWatchers;
+    const CullingGroup* _ownCullGroup = nullptr;
+    const CullingGroup* _cullGroup = nullptr;
 };
 
 class Scene {
@@ -315,6 +337,8 @@ public:
     // Every live component of the scene in creation order (dead slots are skipped by the loop).
     const std::vector<Component*>& AllComponents() const { return _registry; }
     size_t ObjectCount() const { return _objects.size(); }
+    // True while the scene itself is being destroyed: its objects go in no particular order then.
+    bool TearingDown() const { return _tearingDown; }
 
 private:
     friend class GameObject;
@@ -335,12 +359,14 @@ private:
     // The components of _registry that override each per-frame hook, in the same order.
     std::vector<Component*> _hookLists[HOOK_COUNT];
     size_t _deadSlots = 0;
+    bool _tearingDown = false;
 };
 
 // ---- inline members ----
 
 inline void Transform::Changed() {
     _localFrameValid = false;
+    if (_worldValid) ForgetWorld();
     if (!_owner->_poseWatchers.empty()) _owner->NotifyPoseWatchers();
 }
 inline void Transform::SetLocalPosition(Vec3 p) {

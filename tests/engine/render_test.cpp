@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/culling_group.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
@@ -324,6 +325,71 @@ TEST_F(RenderTest, SpritesOutsideTheViewAreCulledAndTintCarriesAlpha) {
     far->GetTransform().SetPosition({0, 0, 0});
     engine.Tick(0.016f);
     EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(RenderTest, ACullingGroupOutOfViewHidesWhatItHoldsUntilItComesBack) {
+    // A fish 20 units off to the right with a part and a picture below the part; radius 2.
+    GameObject* fish = engine.CreateGameObject("Fish");
+    auto* group = fish->AddComponent<CullingGroup>(2.0f);
+    SpriteRenderer* body = Sprite(1, 0, 0);
+    body->GetGameObject()->SetParent(fish, false);
+    SpriteRenderer* fin = Sprite(2, 0, 1);
+    fin->GetGameObject()->SetParent(body->GetGameObject(), false);
+    Sprite(3, 0, 2, {0, 0});  // in view, under no group
+    GameObject* fxObj = engine.CreateGameObject("Wake", fish);
+    auto* wake = fxObj->AddComponent<ParticleEmitter>();  // leaves its particles in the world
+    wake->_rate = 0;
+    wake->_burst = 1;
+    wake->_speed = 0;
+    wake->_lifetime = 100;
+    wake->_startColor = wake->_endColor = {0.04f, 0, 0, 1};
+    wake->SetSortingOrder(3);
+    wake->Play();
+    wake->Simulate(0.1f);  // one particle left at the origin
+    fish->GetTransform().SetPosition({20, 0, 0});
+
+    engine.Tick(0.016f);
+    // Off screen: nothing of the fish is drawn but its wake, which stays where it was left.
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(renderer.LastFrame().culled, 2);
+    EXPECT_EQ(fin->GetGameObject()->CullGroup(), group);
+
+    // Its circle reaching into the view is enough, though its own position is outside.
+    fish->GetTransform().SetPosition({camera->HalfWidth() + 1.5f, 0, 0});
+    body->GetGameObject()->GetTransform().SetLocalPosition({-1.5f, 0, 0});
+    engine.Tick(0.016f);
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(renderer.LastFrame().culled, 0);
+
+    // Taken out from under the group, a part is drawn wherever the group is.
+    fish->GetTransform().SetPosition({40, 0, 0});
+    fin->GetGameObject()->SetParent(nullptr, false);
+    fin->GetGameObject()->GetTransform().SetPosition({0, 0, 0});
+    engine.Tick(0.016f);
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(fin->GetGameObject()->CullGroup(), nullptr);
+
+    // A copy culls with its own group.
+    GameObject* copy = Instantiate(*fish);
+    EXPECT_NE(copy->GetComponent<CullingGroup>(), nullptr);
+    EXPECT_EQ(copy->Children().front()->CullGroup(), copy->GetComponent<CullingGroup>());
+    Destroy(copy);
+    engine.Tick(0.016f);
+
+    // The radius is a promise: a part put in view far outside it is culled with the group. A
+    // switched-off or destroyed group culls nothing.
+    body->GetGameObject()->GetTransform().SetLocalPosition({-40, 0, 0});
+    engine.Tick(0.016f);
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{2, 3, 4}));
+    group->SetEnabled(false);
+    engine.Tick(0.016f);
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 2, 3, 4}));
+    group->SetEnabled(true);
+    Destroy(group);
+    engine.Tick(0.016f);  // gone at the end of this frame
+    EXPECT_EQ(body->GetGameObject()->CullGroup(), nullptr);
+    engine.Tick(0.016f);
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(RenderTest, MissingPictureIsLoggedOnceAndNotDrawn) {

@@ -266,6 +266,40 @@ TEST_F(SceneTest, TransformsComposeThroughParents) {
     EXPECT_NEAR(c->GetTransform().LossyScale().x, 2, 1e-5);
 }
 
+TEST_F(SceneTest, AWorldPoseReadOnceFollowsEveryLaterChangeAbove) {
+    // Read between each change, so every read could be answered from what was folded before.
+    GameObject* a = scene->CreateGameObject("A");
+    GameObject* b = scene->CreateGameObject("B", a);
+    GameObject* c = scene->CreateGameObject("C", b);
+    GameObject* other = scene->CreateGameObject("Other");
+    other->GetTransform().SetLocalPosition({0, 100, 0});
+    c->GetTransform().SetLocalPosition({1, 0, 0});
+    auto at = [&] { return c->GetTransform().Position().xy(); };
+    auto expectAt = [&](Vec2 want, const char* after) {
+        const Vec2 got = at();
+        EXPECT_NEAR(got.x, want.x, 1e-4f) << after;
+        EXPECT_NEAR(got.y, want.y, 1e-4f) << after;
+    };
+    expectAt({1, 0}, "start");
+    a->GetTransform().SetLocalPosition({10, 0, 0});
+    expectAt({11, 0}, "the top moved");
+    b->GetTransform().SetLocalRotation(90);
+    expectAt({10, 1}, "the middle turned");
+    EXPECT_NEAR(c->GetTransform().Rotation(), 90, 1e-4f);
+    a->GetTransform().SetLocalScale({3, 3, 1});
+    expectAt({10, 3}, "the top grew");
+    b->SetParent(other, false);
+    expectAt({0, 101}, "the middle moved to another parent");
+    other->GetTransform().SetLocalPosition({0, 50, 0});
+    expectAt({0, 51}, "the new parent moved");
+    a->GetTransform().SetLocalPosition({-5, 0, 0});
+    expectAt({0, 51}, "the old parent no longer counts");
+    c->SetParent(a);  // keeps its world pose
+    expectAt({0, 51}, "re-parented in place");
+    a->GetTransform().SetLocalPosition({-4, 0, 0});
+    expectAt({1, 51}, "it follows its parent of now");
+}
+
 TEST_F(SceneTest, FindObjectOfTypeSeesActiveObjectsInEveryScene) {
     Scene* other = engine.CreateScene("Other");
     GameObject* a = other->CreateGameObject("A");
