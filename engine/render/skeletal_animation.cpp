@@ -161,32 +161,34 @@ SkeletalAnimation::RestPose* SkeletalAnimation::Part(const std::string& name) {
 }
 
 void SkeletalAnimation::ApplyPose() {
-    struct Pose {
-        float rot = 0, px = 0, py = 0, sx = 1, sy = 1;
-    };
-    std::map<std::string, Pose> poses;
+    for (auto& [name, r] : _rest) {
+        r.driven = false;
+        r.rot = r.px = r.py = 0;
+        r.sx = r.sy = 1;
+    }
     for (auto& [index, track] : _tracks) {  // ascending: higher tracks write last and win
         const AnimationClip* clip = FindClip(track.clip);
         if (!clip) continue;
         for (const AnimChannel& ch : clip->channels) {
-            if (!Part(ch.part)) continue;
-            Pose& p = poses[ch.part];
+            RestPose* r = Part(ch.part);
+            if (!r) continue;
+            r->driven = true;
             float v = ch.Sample(track.time);
             switch (ch.property) {
                 case AnimProperty::Rotation:
-                    p.rot = v;
+                    r->rot = v;
                     break;
                 case AnimProperty::PositionX:
-                    p.px = v;
+                    r->px = v;
                     break;
                 case AnimProperty::PositionY:
-                    p.py = v;
+                    r->py = v;
                     break;
                 case AnimProperty::ScaleX:
-                    p.sx = v;
+                    r->sx = v;
                     break;
                 case AnimProperty::ScaleY:
-                    p.sy = v;
+                    r->sy = v;
                     break;
             }
         }
@@ -199,8 +201,7 @@ void SkeletalAnimation::ApplyPose() {
             continue;
         }
         Transform& t = go->GetTransform();
-        auto p = poses.find(it->first);
-        if (p == poses.end()) {
+        if (!r.driven) {
             // No longer driven: back to rest, and let others move it from now on.
             t.SetLocalPosition(r.position);
             t.SetLocalRotation(r.rotation);
@@ -208,10 +209,13 @@ void SkeletalAnimation::ApplyPose() {
             it = _rest.erase(it);
             continue;
         }
-        const Pose& q = p->second;
-        t.SetLocalPosition({r.position.x + q.px, r.position.y + q.py, r.position.z});
-        t.SetLocalRotation(r.rotation + q.rot);
-        t.SetLocalScale({r.scale.x * q.sx, r.scale.y * q.sy, r.scale.z});
+        // Only what changed is written: every write tells whatever is built from the part.
+        const Vec3 position{r.position.x + r.px, r.position.y + r.py, r.position.z};
+        const float rotation = r.rotation + r.rot;
+        const Vec3 scale{r.scale.x * r.sx, r.scale.y * r.sy, r.scale.z};
+        if (t.LocalPosition() != position) t.SetLocalPosition(position);
+        if (t.LocalRotation() != rotation) t.SetLocalRotation(rotation);
+        if (t.LocalScale() != scale) t.SetLocalScale(scale);
         ++it;
     }
 }

@@ -82,6 +82,9 @@ private:
         Vec3 position;
         float rotation = 0;
         Vec3 scale;
+        // What the tracks ask of the part while a pose is being written.
+        bool driven = false;
+        float rot = 0, px = 0, py = 0, sx = 1, sy = 1;
     };
     RestPose* Part(const std::string& name);
 
