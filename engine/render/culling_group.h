@@ -25,6 +25,9 @@ public:
 
     // Whether the circle may touch the view (a world rect); worked out once per frame stamp.
     bool MayBeVisible(const Rect& view, uint64_t frame) const;
+    // The answer of the last frame drawn (true until one was): what only shows on screen, such
+    // as a swimming tail, need not be posed while this is false.
+    bool SeenLastFrame() const { return _visible || !Enabled(); }
 
 protected:
     void OnAttached() override;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/culling_group.h"
 
 namespace engine {
 
@@ -117,14 +118,17 @@ bool SkeletalAnimation::IsComplete(int track) const {
 }
 
 void SkeletalAnimation::Update() {
-    Advance(Time::DeltaTime());
+    // Off screen the clock goes on (and clips still end) but nobody looks at the pose: it is written
+    // again once the fish's group is in view, well before the fish itself is.
+    const CullingGroup* group = GetGameObject()->CullGroup();
+    Advance(Time::DeltaTime(), !group || group->SeenLastFrame());
 }
 
 void SkeletalAnimation::OnCloned(const CloneMap& map) {
     for (auto& [name, rest] : _rest) map.Remap(rest.part);
 }
 
-void SkeletalAnimation::Advance(float dt) {
+void SkeletalAnimation::Advance(float dt, bool writePose) {
     float step = dt * _timeScale;
     if (!std::isfinite(step)) step = 0;  // an endless time scale would make every track time NaN
     std::vector<std::pair<int, std::string>> finished;
@@ -142,7 +146,7 @@ void SkeletalAnimation::Advance(float dt) {
             }
         }
     }
-    ApplyPose();
+    if (writePose) ApplyPose();
     // Listeners may play or clear tracks: call them once the pose is written.
     if (_onComplete)
         for (auto& [index, name] : finished) _onComplete(index, name);

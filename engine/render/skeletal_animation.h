@@ -65,8 +65,8 @@ public:
 
     void Update() override;
     void OnCloned(const CloneMap& map) override;
-    // Advances every track by dt × time scale seconds and writes the pose.
-    void Advance(float dt);
+    // Advances every track by dt × time scale seconds and writes the pose (unless told not to).
+    void Advance(float dt, bool writePose = true);
     // Writes the pose of the current track times, without advancing.
     void ApplyPose();
 

@@ -629,6 +629,23 @@ TEST_F(RenderTest, SwimClipWagsTheTailAroundItsRestPoseAndLoops) {
     EXPECT_EQ(f.tail->GetTransform().LocalPosition(), (Vec3{-0.5f, 0, 0}));
 }
 
+TEST_F(RenderTest, OffScreenTheClipRunsOnButThePoseWaitsForTheView) {
+    Fish f = MakeFish(engine);
+    auto* group = f.root->AddComponent<CullingGroup>(1.0f);
+    f.tail->AddComponent<SpriteRenderer>();
+    f.root->GetTransform().SetPosition({50, 0, 0});
+    f.anim->PlayAnimation(0, "swim", true);
+    engine.Tick(0.0f);  // drawn once: out of view
+    ASSERT_FALSE(group->SeenLastFrame());
+    engine.Tick(0.25f);
+    EXPECT_NEAR(f.anim->TrackTime(0), 0.25f, 1e-5f);
+    EXPECT_NEAR(f.tail->GetTransform().LocalRotation(), 10, 1e-3f) << "nobody sees the tail";
+    f.root->GetTransform().SetPosition({0, 0, 0});
+    engine.Tick(0.0f);  // in view again: from the next frame on the pose is written
+    engine.Tick(0.125f);
+    EXPECT_NEAR(f.tail->GetTransform().LocalRotation(), 19, 1e-3f);
+}
+
 TEST_F(RenderTest, TimeScaleSpeedsTheClipAndUpdateUsesGameTime) {
     Fish f = MakeFish(engine);
     f.anim->SetTimeScale(3);
