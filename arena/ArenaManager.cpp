@@ -151,7 +151,7 @@ void ArenaManager::InitArena() {
     else
         Log::Info("Velquor => InitArena crash. _playerController is null");
 
-    if (_timer) _timer->StartTimer(MATCH_TIME);
+    if (_matchTimer) _matchTimer->StartTimer(MATCH_TIME);
     UpdateKillText();
     Show(_eclipseMask, false);
 
@@ -204,7 +204,7 @@ void ArenaManager::SpawnEnemy() {
     ++_botsSpawned;
     bot->SetPlayerInfo(GetNewEnemyInfo(), false);
     controller->InitControl();
-    if (isNear && _timer && _timer->_timeLeft <= HUNTER_LATEST_TIME && _player &&
+    if (isNear && _matchTimer && _matchTimer->_timeLeft <= HUNTER_LATEST_TIME && _player &&
         engine::Random::Value() <= HUNTER_CHANCE) {
         bot->AcquiredTarget(_player.Get(), true);
         controller->_isHunter = true;
@@ -360,8 +360,8 @@ void ArenaManager::LogEventPlayerKilled(Player* killer) {
 }
 
 void ArenaManager::UpdateKillText() {
-    if (!_lbKill) return;
-    _lbKill->SetText(std::to_string(_player ? _player->_totalKill : 0));
+    if (!_textKill) return;
+    _textKill->SetText(std::to_string(_player ? _player->_totalKill : 0));
 }
 
 void ArenaManager::UpdateLeaderBoard() {
@@ -420,7 +420,7 @@ void ArenaManager::ShowWinSequence() {
 void ArenaManager::SetEndGameState() {
     Show(_controllerUI, false);
     if (_playerController) _playerController->DisableControl();
-    if (_timer) _timer->StopTimer();
+    if (_matchTimer) _matchTimer->StopTimer();
     SFXManager* sfx = SFXManager::Instance();
     sfx->PlaySprint(false);
     sfx->PlayMonsterAudio(false);
@@ -428,7 +428,7 @@ void ArenaManager::SetEndGameState() {
 
 void ArenaManager::EndSession() {
     _isAllowPause = false;
-    if (_timer) _timer->StopTimer();
+    if (_matchTimer) _matchTimer->StopTimer();
     // Seating, replacements, event sequences, death sequences, the kill-cam, the delayed revive.
     StopAllCoroutines();
     _delayRevive = {};
@@ -451,7 +451,7 @@ void ArenaManager::InitDefaultState() {
     if (_player) _player->GetGameObject()->SetActive(false);
     if (_camera) _camera->GetTransform().SetPosition(IDLE_CAMERA);
     Show(_controllerUI, false);
-    if (_timer) _timer->StopTimer();
+    if (_matchTimer) _matchTimer->StopTimer();
     if (ArenaEvents* events = Events()) events->_tempEvent = 0;
     _isAllowPause = true;
     _isPlaying = false;
@@ -615,7 +615,7 @@ void ArenaManager::RevivePlayer(bool reviveByAds) {
     Show(_controllerUI, true);
     if (PlayerController* pc = _player->_pController.Get()) pc->InitControl(true, false);
     // A clock already at 0 has ended the match; restarting it would end it twice.
-    if (_timer && _timer->_timeLeft > 0) _timer->StartTimer(_timer->_timeLeft);
+    if (_matchTimer && _matchTimer->_timeLeft > 0) _matchTimer->StartTimer(_matchTimer->_timeLeft);
     // After an advertisement the game holds still for a 3-2-1.
     Show(_resumeBlock, reviveByAds);
 }

@@ -59,8 +59,8 @@ public:
     engine::Ref<CameraFollow> _camera;
     engine::Ref<Player> _player;  // the player's own fish
     engine::Ref<PlayerController> _playerController;
-    engine::Ref<Timer> _timer;    // the match clock
-    engine::Ref<engine::Text> _lbKill;  // the HUD kill counter
+    engine::Ref<Timer> _matchTimer;  // the match clock
+    engine::Ref<engine::Text> _textKill;  // the HUD kill counter
     engine::Ref<engine::GameObject> _parentPlayer;  // every fish of a match lives under it
     std::vector<engine::Ref<engine::GameObject>> _listEnemy;  // 0: the bot, 1: the boss
     std::vector<engine::Ref<engine::GameObject>> _targetLocations;

@@ -390,12 +390,12 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
                       ->GetGameObject()
                       ->AddComponent<Timer>();
     timer->_lbTime = timer->GetGameObject()->GetComponent<engine::Text>();
-    arena->_timer = timer;
+    arena->_matchTimer = timer;
 
     GameObject* killPlate = UiImage("KillPlate", gameUI, {0, 1}, {0, 1}, {30, -20}, {250, 100},
                                     Art({"Sprites/UI/hud_kills"}), {0, 0, 0, 0.4f})
                                 ->GetGameObject();
-    arena->_lbKill = UiText("Kills", killPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 0}, {150, 90}, 60, C, "0");
+    arena->_textKill = UiText("Kills", killPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 0}, {150, 90}, 60, C, "0");
 
     std::vector<engine::Ref<TextLeaderBoard>> rows;
     GameObject* board =

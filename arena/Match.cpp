@@ -57,7 +57,7 @@ MatchSummary SummariseMatch(const ArenaManager& arena, uint32_t seed) {
     s.finished = !arena._isPlaying;
     s.botsSpawned = arena._botsSpawned;
     s.events = arena.EventsRun();
-    s.timeLeft = arena._timer ? arena._timer->_timeLeft : 0;
+    s.timeLeft = arena._matchTimer ? arena._matchTimer->_timeLeft : 0;
     if (const Player* me = arena._player.Get()) {
         s.kills = me->_totalKill;
         s.score = me->_playerInfo ? me->_playerInfo->score : 0;

@@ -75,7 +75,7 @@ struct RunningMatch {
     }
 
     void KeepClockRunning() {
-        Timer* timer = scene._arena->_timer.Get();
+        Timer* timer = scene._arena->_matchTimer.Get();
         if (timer->_timeLeft < 20) timer->StartTimer(ArenaManager::MATCH_TIME);
     }
     int Bots() const {

@@ -198,7 +198,7 @@ struct StressArena {
     }
 
     void KeepClockRunning() {
-        Timer* timer = arena->_timer.Get();
+        Timer* timer = arena->_matchTimer.Get();
         if (timer && timer->_timeLeft < 20) timer->StartTimer(ArenaManager::MATCH_TIME);
     }
     int Bots() const {

@@ -120,7 +120,7 @@ TEST_F(DeathTest, KillCamSlowsTheMatchThenOffersTheRevive) {
     EXPECT_EQ(_me->_playerState, S::KILLED);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.15f);
     EXPECT_NEAR(engine::Time::FixedDeltaTime(), FRAME * 0.15f, 1e-6f);
-    const float clockAt = _arena->_timer->_timeLeft;
+    const float clockAt = _arena->_matchTimer->_timeLeft;
     _arena->OnClickPause();
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.15f) << "no pause during the kill-cam";
 
@@ -134,7 +134,7 @@ TEST_F(DeathTest, KillCamSlowsTheMatchThenOffersTheRevive) {
     RunReal(1.0);
     ASSERT_TRUE(ReviveOpen());
     EXPECT_TRUE(_arena->_isPlaying);
-    EXPECT_EQ(_arena->_timer->_timeLeft, clockAt) << "the clock stood still";
+    EXPECT_EQ(_arena->_matchTimer->_timeLeft, clockAt) << "the clock stood still";
     EXPECT_TRUE(_arena->_isAllowPause);
 }
 
@@ -145,7 +145,7 @@ TEST_F(DeathTest, RevivingByAdvertisementContinuesTheSameMatchAfterThreeTwoOne) 
     KillMe(Bot(0));
     RunReal(2.7);
     ASSERT_TRUE(ReviveOpen());
-    const float clockAt = _arena->_timer->_timeLeft;
+    const float clockAt = _arena->_matchTimer->_timeLeft;
     Revive()->OnClickRevive();
     EXPECT_TRUE(_arena->_isPlayerRevived);
     EXPECT_TRUE(_me->GetGameObject()->ActiveSelf());
@@ -159,7 +159,7 @@ TEST_F(DeathTest, RevivingByAdvertisementContinuesTheSameMatchAfterThreeTwoOne) 
     EXPECT_FALSE(_arena->_resumeBlock->ActiveSelf());
     EXPECT_EQ(_me->_playerState, S::PROTECTED);
     RunReal(1.0);
-    EXPECT_LT(_arena->_timer->_timeLeft, clockAt) << "the clock runs again";
+    EXPECT_LT(_arena->_matchTimer->_timeLeft, clockAt) << "the clock runs again";
     EXPECT_TRUE(_arena->_isPlaying);
 
     // A second death: no second offer, straight to the loss.

@@ -159,7 +159,7 @@ TEST_F(EventsTest, AnOddValueStartsNothingAndAnEmptyCycleIsReported) {
 TEST_F(EventsTest, ANinetySecondClockRunsFiveEventsAndTheEndSweepsTheirHazards) {
     const size_t sessionEnd = EventManager::Instance()->onSessionEnd.Count();
     const size_t kills = EventManager::Instance()->onPlayerKill.Count();
-    Timer* timer = _arena->_timer.Get();
+    Timer* timer = _arena->_matchTimer.Get();
     MatchEventListener listener{_events, timer, {}};
     EventManager::Instance()->onMatchEvent.Subscribe(&listener, &MatchEventListener::On);
     // The player's fish cannot be hurt meanwhile.

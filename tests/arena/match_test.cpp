@@ -341,7 +341,7 @@ TEST_F(MatchTest, ThePlayersKillsScoreGainAndBuzz) {
     EXPECT_EQ(Slashes(), 1);
     EXPECT_EQ(_me->_totalKill, 1);
     EXPECT_EQ(_me->_playerInfo->score, 50);
-    EXPECT_EQ(_arena->_lbKill->GetText(), "1");
+    EXPECT_EQ(_arena->_textKill->GetText(), "1");
     ASSERT_FALSE(_me->_pController->_model->_listHeadIndex.empty());
     EXPECT_EQ(_me->_pController->_model->_listHeadIndex.back(), type);
     for (const auto& row : _arena->_listTextLeaderBoard)
@@ -367,7 +367,7 @@ TEST_F(AutoMatchTest, NinetySecondsRunFiveEventsThenTheWinAndSweepTheArena) {
         }
         void End() { ++sessionEnds; }
     } rec;
-    rec.timer = _arena->_timer.Get();
+    rec.timer = _arena->_matchTimer.Get();
     EventManager* bus = EventManager::Instance();
     struct Counts {
         size_t kill, spawn, end, match, win, energy;
@@ -471,7 +471,7 @@ TEST_F(MatchTest, FirstSeatsReadTheClockTheLastMatchLeft) {
     // A clock left at 90 is above 84: none of the bots seated at once can be a hunter.
     Behaviour().popLimit = 12;
     for (int round = 0; round < 5; ++round) {
-        _arena->_timer->_timeLeft = 90;
+        _arena->_matchTimer->_timeLeft = 90;
         _arena->InitArena();
         for (const auto& bot : _arena->_listBotPlayer) EXPECT_FALSE(bot->_controller->_isHunter);
         _arena->EndSession();

@@ -151,10 +151,10 @@ TEST_F(TemplatesTest, ArenaSceneRunsHeadless) {
     ASSERT_NE(scene._player, nullptr);
     PlayerController* pc = scene._player->_pController.Get();
     ASSERT_NE(pc, nullptr);
-    Timer* timer = ArenaManager::Instance()->_timer.Get();
+    Timer* timer = ArenaManager::Instance()->_matchTimer.Get();
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->_lbTime->GetText(), "01:30");
-    EXPECT_EQ(ArenaManager::Instance()->_lbKill->GetText(), "0");
+    EXPECT_EQ(ArenaManager::Instance()->_textKill->GetText(), "0");
 
     input.InjectKey(engine::KeyCode::Up, true);
     _engine->RunSeconds(1.0);
