@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "arena/ArenaEvents.h"
-#include "arena/ArenaManager.h"
 #include "arena/CameraFollow.h"
 #include "arena/HazardTemplates.h"
 #include "arena/Indicator.h"
 #include "arena/Player.h"
-#include "core/EventManager.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
@@ -19,9 +17,7 @@ void Bomb::OnCloned(const engine::CloneMap& map) {
     map.Remap(_collider);
     map.Remap(_player);
     map.Remap(_imgBomb);
-    _camera.Reset();
-    _indicator.Reset();
-    _subscribed = false;
+    ForgetCopiedState();
     _exploded = false;
     _isCountDown = false;
     _duration = FUSE;
@@ -29,40 +25,7 @@ void Bomb::OnCloned(const engine::CloneMap& map) {
 
 void Bomb::Start() {
     if (!_player) _player = GetComponent<Player>();
-    if (ArenaManager::Exists()) _camera = ArenaManager::Instance()->_camera;
-    EventManager* bus = EventManager::Instance();
-    if (Player* carrier = _player.Get()) {
-        if (!carrier->_playerInfo) {
-            auto info = std::make_shared<PlayerInfo>();
-            info->name = _name;
-            carrier->_playerInfo = info;
-        }
-        bus->EmitEventPlayer(Config::EVENT_TYPE::ENEMY_SPAWN, carrier, nullptr);
-        // The orchestrator hangs the arrow on the carrier it was told about; the mine runs it.
-        if (!_indicator && carrier->_indicator) {
-            _indicator = carrier->_indicator;
-            carrier->_indicator.Reset();
-        }
-    } else {
-        engine::Log::Info("Velquor => Bomb crash. no carrier fish: " + GetGameObject()->Name());
-    }
-}
-
-// Subscribed from creation: the match may end before its first frame.
-void Bomb::OnEnable() {
-    if (_subscribed) return;
-    EventManager::Instance()->onSessionEnd.Subscribe(this, &Bomb::CleanUp);
-    _subscribed = true;
-}
-
-void Bomb::OnDisable() {
-    Unsubscribe();
-}
-
-void Bomb::Unsubscribe() {
-    if (_subscribed && EventManager::Exists())
-        EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Bomb::CleanUp);
-    _subscribed = false;
+    AnnounceCarrier(_player.Get(), true, "Bomb");
 }
 
 void Bomb::InitBomb(int index) {
@@ -144,9 +107,5 @@ void Bomb::Explode() {
 
 void Bomb::CleanUp() {
     _isCountDown = false;
-    if (_indicator) engine::Destroy(_indicator.Get());
-    _indicator.Reset();
-    engine::Tweens::Kill(GetGameObject());
-    Unsubscribe();
-    engine::Destroy(GetGameObject());
+    DestroyHazard();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/Hazard.h"
 #include "engine/core/engine.h"
 
 class Player;
@@ -14,7 +15,7 @@ class Collider2D;
 class SpriteRenderer;
 }  // namespace engine
 
-class Bomb : public engine::Component {
+class Bomb : public Hazard {
 public:
     static constexpr float DROP_Y = 30.0f;     // where the mines start, above the arena
     static constexpr float DROP_SPEED = 5.0f;  // world units per second
@@ -27,32 +28,26 @@ public:
     float _yRange = 18;
     bool _isCountDown = false;
     float _duration = FUSE;
-    engine::Ref<CameraFollow> _camera;
     engine::Ref<engine::Collider2D> _collider;
     engine::Ref<Player> _player;  // the carrier
-    engine::Ref<engine::GameObject> _indicator;
     engine::Ref<engine::SpriteRenderer> _imgBomb;
     std::array<engine::Color, 2> _colorRange{engine::Color{1, 1, 1, 1}, engine::Color{1, 0.231f, 0.188f, 1}};
-    bool _isVisible = false;
     float _timeColorChange = 5;
     // The armed look the picture flashes to, faster as the fuse runs out (empty: no flashing).
     std::string _spriteNormal;
     std::string _spriteRed;
-    std::string _name = NAME;
 
-    Bomb() = default;
+    Bomb() : Hazard(NAME) {}
     Bomb(const Bomb&) = default;
 
     void OnCloned(const engine::CloneMap& map) override;
-    void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
     void InitBomb(int index);
     void OnTimeOut();
-    void CleanUp();
+    void CleanUp() override;
     void UpdateIndicator();
 
     // The fuse colour at this much fuse left: the blend of the two colours over the last
@@ -62,8 +57,6 @@ public:
 
 private:
     void Explode();
-    void Unsubscribe();
-    bool _subscribed = false;
     bool _exploded = false;
     float _restingY = 0;
 };

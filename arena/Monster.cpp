@@ -13,54 +13,20 @@
 #include "core/EventManager.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/tween/tween.h"
 #include "shell/SFXManager.h"
 
 void Monster::OnCloned(const engine::CloneMap& map) {
     map.Remap(_monsterInfo);
     map.Remap(_rb);
     map.Remap(_collider);
-    _camera.Reset();
-    _indicator.Reset();
-    _subscribed = false;
+    ForgetCopiedState();
     _isStart = false;
 }
 
 void Monster::Start() {
     if (!_monsterInfo) _monsterInfo = GetComponent<Player>();
-    if (ArenaManager::Exists()) _camera = ArenaManager::Instance()->_camera;
     SFXManager::Instance()->PlayEventAudio(true);
-    EventManager* bus = EventManager::Instance();
-    if (Player* carrier = _monsterInfo.Get()) {
-        auto info = std::make_shared<PlayerInfo>();
-        info->name = _name;
-        carrier->_playerInfo = info;
-        bus->EmitEventPlayer(Config::EVENT_TYPE::ENEMY_SPAWN, carrier, nullptr);
-        // The orchestrator hangs the arrow on the carrier it was told about; the monster runs it.
-        if (!_indicator && carrier->_indicator) {
-            _indicator = carrier->_indicator;
-            carrier->_indicator.Reset();
-        }
-    } else {
-        engine::Log::Info("Velquor => Monster crash. no carrier fish: " + GetGameObject()->Name());
-    }
-}
-
-// Subscribed from creation: the match may end before its first frame.
-void Monster::OnEnable() {
-    if (_subscribed) return;
-    EventManager::Instance()->onSessionEnd.Subscribe(this, &Monster::CleanUp);
-    _subscribed = true;
-}
-
-void Monster::OnDisable() {
-    Unsubscribe();
-}
-
-void Monster::Unsubscribe() {
-    if (_subscribed && EventManager::Exists())
-        EventManager::Instance()->onSessionEnd.Unsubscribe(this, &Monster::CleanUp);
-    _subscribed = false;
+    AnnounceCarrier(_monsterInfo.Get(), false, "Monster");
 }
 
 void Monster::StartMonster() {
@@ -129,10 +95,6 @@ void Monster::UpdateIndicator() {
 
 void Monster::CleanUp() {
     _isStart = false;
-    if (_indicator) engine::Destroy(_indicator.Get());
-    _indicator.Reset();
-    engine::Tweens::Kill(GetGameObject());
     StopAllCoroutines();
-    Unsubscribe();
-    engine::Destroy(GetGameObject());
+    DestroyHazard();
 }

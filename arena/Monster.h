@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/Hazard.h"
 #include "engine/core/engine.h"
 
 class Player;
@@ -13,7 +14,7 @@ class Collider2D;
 class Rigidbody2D;
 }  // namespace engine
 
-class Monster : public engine::Component {
+class Monster : public Hazard {
 public:
     static constexpr float WARNING_TIME = 3.0f;  // seconds of game time
     static constexpr const char* NAME = "Ancient Monster";
@@ -27,29 +28,19 @@ public:
     float _duration = 15;
     float _elapsedTime = 0;
     float _percentComplete = 0;
-    engine::Ref<CameraFollow> _camera;
     engine::Ref<engine::Collider2D> _collider;
-    engine::Ref<engine::GameObject> _indicator;
-    bool _isVisible = false;
-    std::string _name = NAME;
 
-    Monster() = default;
+    Monster() : Hazard(NAME) {}
     Monster(const Monster&) = default;
 
     void OnCloned(const engine::CloneMap& map) override;
-    void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
     void FixedUpdate() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
     void StartMonster();
     engine::Routine MoveMonster();
     void ExecutePlayer(Player* player);
-    void CleanUp();
+    void CleanUp() override;
     void UpdateIndicator();
-
-private:
-    void Unsubscribe();
-    bool _subscribed = false;
 };
