@@ -6,21 +6,11 @@
 #include <chrono>
 #include <memory>
 
-#include "arena/ArenaManager.h"
-#include "arena/ArenaScene.h"
 #include "arena/Match.h"
 #include "arena/Player.h"
-#include "arena/Timer.h"
+#include "bench/arena_bench.h"
 #include "core/PlayerInfoManager.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/app.h"
-#include "engine/prefs/memory_preference_store.h"
-#include "engine/prefs/preference_store.h"
-#include "engine/resources/resources.h"
-#include "engine/ui/event_system.h"
 
 namespace {
 
@@ -29,65 +19,19 @@ constexpr int BOTS = 12;
 
 using Clock = std::chrono::steady_clock;
 
-void InstallServices() {
-    engine::Log::SetQuiet(true);
-    engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
-    engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
-}
-
-engine::AppOptions Headless() {
-    engine::AppOptions ao;
-    ao.headless = true;
-    ao.pace = false;
-    return ao;
-}
-
 // The arena scene with a match under way: twelve bots seated, the player's fish shielded for good,
 // so the match never ends by a death; the clock is wound back before it can end it. On autopilot
 // the player's fish hunts (bots then die and wait 4 s for their replacement); without it, it
 // cruises and the arena stays full.
-struct RunningMatch {
-    engine::Engine engine;
-    engine::App app;
-    std::unique_ptr<engine::EventSystem> events;
-    std::unique_ptr<engine::AudioSystem> audio;
-    ArenaSceneObjects scene;
-
-    RunningMatch(uint32_t seed, bool autoplay) : engine((InstallServices(), seed)), app(engine, Headless()) {
-        app.Init();
-        events = std::make_unique<engine::EventSystem>(engine, app.GetRenderer());
-        audio = std::make_unique<engine::AudioSystem>(engine, engine::AudioBackendKind::Silent);
-        ArenaSceneOptions options;
-        options.match = true;
-        options.autoplay = autoplay;
-        scene = BuildArenaScene(engine, options);
+struct RunningMatch : bench::HeadlessArena {
+    RunningMatch(uint32_t seed, bool autoplay) : HeadlessArena(seed, autoplay) {
         PlayerInfoManager* roster = PlayerInfoManager::Instance();
         roster->GetBotInfoQueue();
         roster->_currentBotBehaviour.popLimit = BOTS;
-        scene._arena->InitArena();
+        arena->InitArena();
         scene._player->_maxShieldTime = 1e9f;
         scene._player->SetPlayerState(Config::PLAYER_STATE::PROTECTED);
         engine.RunSeconds(8.0);  // every seat taken, the first kills and replacements under way
-    }
-    ~RunningMatch() {
-        audio.reset();
-        events.reset();
-    }
-
-    void KeepClockRunning() {
-        Timer* timer = scene._arena->_matchTimer.Get();
-        if (timer->_timeLeft < 20) timer->StartTimer(ArenaManager::MATCH_TIME);
-    }
-    int Bots() const {
-        int n = 0;
-        for (const auto& b : scene._arena->_listBotPlayer)
-            if (b) ++n;
-        return n;
-    }
-    size_t Objects() const {
-        size_t n = 0;
-        for (const auto& s : engine.Scenes()) n += s->ObjectCount();
-        return n;
     }
 };
 
@@ -183,7 +127,7 @@ BENCHMARK(BM_WholeMatchHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same, as the command line runs it: the player's fish on its own (it may die early).
 void BM_HeadlessAutoplayMatch(benchmark::State& state) {
-    InstallServices();
+    bench::InstallServices();
     uint32_t seed = 1;
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {

@@ -21,22 +21,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "arena/ArenaManager.h"
-#include "arena/ArenaScene.h"
 #include "arena/CameraFollow.h"
 #include "arena/EnemyController.h"
 #include "arena/Player.h"
-#include "arena/Timer.h"
+#include "bench/arena_bench.h"
 #include "core/PlayerInfoManager.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/app.h"
-#include "engine/prefs/memory_preference_store.h"
-#include "engine/prefs/preference_store.h"
-#include "engine/resources/resources.h"
-#include "engine/ui/event_system.h"
 
 namespace {
 
@@ -65,39 +55,13 @@ constexpr int BOX2D_WARM_STEPS = 10;     // untimed: the first steps find every 
 
 const int SIZES[] = {100, 1000, 5000};
 
-void InstallServices() {
-    engine::Log::SetQuiet(true);
-    engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
-    engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
-}
-
-engine::AppOptions Headless() {
-    engine::AppOptions ao;
-    ao.headless = true;
-    ao.pace = false;
-    return ao;
-}
-
 // The arena scene of a real match, grown for `bots` bots and filled with them; the player's fish is
 // shielded for good and the clock is wound back before it runs out, so the match goes on.
-struct StressArena {
-    engine::Engine engine;
-    engine::App app;
-    std::unique_ptr<engine::EventSystem> events;
-    std::unique_ptr<engine::AudioSystem> audio;
-    ArenaSceneObjects scene;
-    ArenaManager* arena = nullptr;
+struct StressArena : bench::HeadlessArena {
     float halfWidth = 0, halfHeight = 0;
     size_t destinations = 0;
 
-    StressArena(int bots, uint32_t seed) : engine((InstallServices(), seed)), app(engine, Headless()) {
-        app.Init();
-        events = std::make_unique<engine::EventSystem>(engine, app.GetRenderer());
-        audio = std::make_unique<engine::AudioSystem>(engine, engine::AudioBackendKind::Silent);
-        ArenaSceneOptions options;
-        options.match = true;
-        scene = BuildArenaScene(engine, options);
-        arena = scene._arena;
+    StressArena(int bots, uint32_t seed) : HeadlessArena(seed, false) {
         Grow(bots);
 
         // The match seats its usual twelve itself, then the rest of the crowd joins over a second,
@@ -117,11 +81,6 @@ struct StressArena {
         }
         engine.RunSeconds(SETTLE_SECONDS);
     }
-    ~StressArena() {
-        audio.reset();
-        events.reset();
-    }
-
     // Walls out to the new size, and the map's pieces repeated over the new water.
     void Grow(int bots) {
         CameraFollow* follow = arena->_camera.Get();
@@ -195,22 +154,6 @@ struct StressArena {
         ++arena->_botsSpawned;
         obj->GetComponent<Player>()->SetPlayerInfo(arena->GetNewEnemyInfo(), false);
         obj->GetComponent<EnemyController>()->InitControl();
-    }
-
-    void KeepClockRunning() {
-        Timer* timer = arena->_matchTimer.Get();
-        if (timer && timer->_timeLeft < 20) timer->StartTimer(ArenaManager::MATCH_TIME);
-    }
-    int Bots() const {
-        int n = 0;
-        for (const auto& b : arena->_listBotPlayer)
-            if (b) ++n;
-        return n;
-    }
-    size_t Objects() const {
-        size_t n = 0;
-        for (const auto& s : engine.Scenes()) n += s->ObjectCount();
-        return n;
     }
 };
 
