@@ -4,6 +4,8 @@
 // test never depends on the shipped numbers unless it says so).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,6 +44,18 @@
 #include "shell/SFXManager.h"
 
 namespace arena_test {
+
+// Runs a shell command (the game's own binary, as a person would) and returns what it printed on
+// stdout; empty when it could not be started.
+inline std::string CommandOutput(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
 
 constexpr float FRAME = 1.0f / 60.0f;
 

@@ -116,15 +116,8 @@ TEST(RandomSteerReplay, SameSeedSameMatchAndAWalkUnlikeTheHunt) {
 TEST(RandomSteerCommandLine, SummariesOnStdoutMemoryFiguresOnStderr) {
     const std::string errFile = testing::TempDir() + "random_steer_memory.txt";
     auto run = [](const std::string& stderrTo) {
-        const std::string cmd = std::string(BLADEFIN_BINARY) +
-                                " --headless --autoplay --random-steer --seed 60 --matches 2 --quiet 2>" + stderrTo;
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-        return out;
+        return CommandOutput(std::string(BLADEFIN_BINARY) +
+                             " --headless --autoplay --random-steer --seed 60 --matches 2 --quiet 2>" + stderrTo);
     };
     const std::string first = run(errFile);
     EXPECT_EQ(first, run("/dev/null"));

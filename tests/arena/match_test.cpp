@@ -533,14 +533,7 @@ TEST(MatchReplay, SameSeedSameMatch) {
 // The command a person runs: two runs print the same lines, one per match and seed.
 TEST(MatchCommandLine, HeadlessAutoplayPrintsTheSameSummariesTwice) {
     auto run = [] {
-        const std::string cmd = std::string(BLADEFIN_BINARY) + " --headless --autoplay --seed 40 --matches 2 --quiet";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-        return out;
+        return CommandOutput(std::string(BLADEFIN_BINARY) + " --headless --autoplay --seed 40 --matches 2 --quiet");
     };
     const std::string first = run();
     const std::string second = run();
