@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "arena/ArenaScene.h"
-#include "arena/Autopilot.h"
-#include "arena/Match.h"
-#include "arena/Player.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/fish/Autopilot.h"
+#include "arena/match/Match.h"
+#include "arena/fish/Player.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "arena/ArenaManager.h"
-#include "arena/ArenaScene.h"
-#include "arena/Timer.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/match/Timer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <memory>
 
-#include "arena/Catalogues.h"
+#include "arena/templates/Catalogues.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"

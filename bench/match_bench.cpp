@@ -6,8 +6,8 @@
 #include <chrono>
 #include <memory>
 
-#include "arena/Match.h"
-#include "arena/Player.h"
+#include "arena/match/Match.h"
+#include "arena/fish/Player.h"
 #include "bench/arena_bench.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/physics/physics.h"

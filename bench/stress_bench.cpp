@@ -21,9 +21,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "arena/CameraFollow.h"
-#include "arena/EnemyController.h"
-#include "arena/Player.h"
+#include "arena/hud/CameraFollow.h"
+#include "arena/bots/EnemyController.h"
+#include "arena/fish/Player.h"
 #include "bench/arena_bench.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/physics/physics.h"

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
-#include "arena/ArenaScene.h"
-#include "arena/Autopilot.h"
-#include "arena/Match.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/fish/Autopilot.h"
+#include "arena/match/Match.h"
 #include "core/PlayerInfoManager.h"
 #include "tests/arena/arena_fixture.h"
 

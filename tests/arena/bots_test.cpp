@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
-#include "arena/ArenaScene.h"
-#include "arena/DangerSensor.h"
-#include "arena/TargetSensor.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/bots/DangerSensor.h"
+#include "arena/bots/TargetSensor.h"
 #include "core/PlayerInfoManager.h"
 #include "shell/GameManager.h"
 #include "tests/arena/arena_fixture.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "arena/ArenaManager.h"
-#include "arena/ArenaScene.h"
-#include "arena/FishSlices.h"
-#include "arena/Match.h"
-#include "arena/Sushi.h"
-#include "arena/Timer.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/pickups/FishSlices.h"
+#include "arena/match/Match.h"
+#include "arena/pickups/Sushi.h"
+#include "arena/match/Timer.h"
 #include "arena_fixture.h"
 #include "core/PlayerInfoManager.h"
 #include "services/AdsManager.h"

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <utility>
 
-#include "arena/ArenaEvents.h"
-#include "arena/ArenaFood.h"
-#include "arena/ArenaScene.h"
-#include "arena/Bomb.h"
-#include "arena/Explosion.h"
-#include "arena/HazardTemplates.h"
-#include "arena/Monster.h"
-#include "arena/Timer.h"
+#include "arena/events/ArenaEvents.h"
+#include "arena/pickups/ArenaFood.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/events/Bomb.h"
+#include "arena/events/Explosion.h"
+#include "arena/templates/HazardTemplates.h"
+#include "arena/events/Monster.h"
+#include "arena/match/Timer.h"
 #include "core/PlayerInfoManager.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/UIManager.h"

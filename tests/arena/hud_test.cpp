@@ -2,10 +2,10 @@
 // zoom, the match clock and its moments, name tags, leaderboard rows, arrows and blood.
 #include <cmath>
 
-#include "arena/EffectManager.h"
-#include "arena/Indicator.h"
-#include "arena/TextLeaderBoard.h"
-#include "arena/Timer.h"
+#include "arena/hud/EffectManager.h"
+#include "arena/hud/Indicator.h"
+#include "arena/hud/TextLeaderBoard.h"
+#include "arena/match/Timer.h"
 #include "tests/arena/arena_fixture.h"
 
 using namespace arena_test;

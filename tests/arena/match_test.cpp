@@ -7,12 +7,12 @@
 #include <memory>
 #include <set>
 
-#include "arena/ArenaScene.h"
-#include "arena/Autopilot.h"
-#include "arena/Indicator.h"
-#include "arena/Match.h"
-#include "arena/TextLeaderBoard.h"
-#include "arena/Timer.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/fish/Autopilot.h"
+#include "arena/hud/Indicator.h"
+#include "arena/match/Match.h"
+#include "arena/hud/TextLeaderBoard.h"
+#include "arena/match/Timer.h"
 #include "core/PlayerInfoManager.h"
 #include "shell/GameManager.h"
 #include "tests/arena/arena_fixture.h"

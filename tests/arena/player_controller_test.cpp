@@ -3,7 +3,7 @@
 // stick's hooks.
 #include <cmath>
 
-#include "arena/ButtonHoldable.h"
+#include "arena/fish/ButtonHoldable.h"
 #include "engine/input/input.h"
 #include "tests/arena/arena_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arena/Indicator.h"
+#include "arena/hud/Indicator.h"
 #include "core/PlayerInfoManager.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"

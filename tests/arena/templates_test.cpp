@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "arena/ArenaScene.h"
-#include "arena/Indicator.h"
-#include "arena/Timer.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/hud/Indicator.h"
+#include "arena/match/Timer.h"
 #include "engine/input/input.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"

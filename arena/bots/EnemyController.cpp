@@ -1,0 +1,231 @@
+#include "arena/bots/EnemyController.h"
+
+#include <cmath>
+
+#include "arena/ArenaManager.h"
+#include "arena/templates/Catalogues.h"
+#include "arena/bots/DangerSensor.h"
+#include "arena/fish/Player.h"
+#include "arena/fish/PlayerController.h"
+#include "arena/fish/PlayerModel.h"
+#include "arena/bots/SensorController.h"
+#include "core/PlayerInfoManager.h"
+#include "core/UserData.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "shell/GameManager.h"
+
+using engine::Log;
+using engine::Vec2;
+
+void EnemyController::Awake() {
+    if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody2D>();
+    if (!_player) _player = GetComponent<Player>();
+    if (!_sensor) _sensor = GetComponent<SensorController>();
+}
+
+void EnemyController::OnCloned(const engine::CloneMap& map) {
+    map.Remap(_rigidbody);
+    map.Remap(_model);
+    map.Remap(_player);
+    map.Remap(_sensor);
+}
+
+Vec2 EnemyController::Position() const {
+    return GetTransform().Position().xy();
+}
+
+void EnemyController::Update() {
+    if (!_isInit || !_player || _player->IsKilled()) return;
+    UpdatePlayerMovement();
+    UpdatePlayerRotation();
+}
+
+void EnemyController::LoadPlayerModel() {
+    if (_model) {
+        engine::Destroy(_model->GetGameObject());
+        _model.Reset();
+    }
+    Player* bot = _player.Get();
+    if (!bot) {
+        Log::Info("Velquor => EnemyController LoadPlayerModel crash. _player is null");
+        return;
+    }
+    Catalogues* cat = Catalogues::Instance();
+    const int skins = static_cast<int>(cat->_playerModels.size());
+    const int a = engine::Random::Range(0, skins);
+    engine::GameObject* tpl = nullptr;
+    if (bot->_isBoss) {
+        const int map = UserData::_selectedMap();
+        const int boss = map >= 0 && map < static_cast<int>(BOSS_BY_MAP.size()) ? BOSS_BY_MAP[static_cast<size_t>(map)]
+                                                                                  : BOSS_BY_MAP[0];
+        if (boss < static_cast<int>(cat->_bossModels.size())) tpl = cat->_bossModels[static_cast<size_t>(boss)].Get();
+        if (!tpl) Log::Warning("Velquor => Boss model " + std::to_string(boss) + " is not in the catalogue");
+    } else if (a < skins) {
+        tpl = cat->_playerModels[static_cast<size_t>(a)].Get();
+    }
+    if (!tpl) {
+        Log::Warning("Velquor => EnemyController LoadPlayerModel: no template for skin " + std::to_string(a));
+        return;
+    }
+    const BotBehaviour& behaviour = PlayerInfoManager::Instance()->_currentBotBehaviour;
+    _isAllowBoost = behaviour.allowBoost;
+    _isBoostAtPlayer = behaviour.boostAtPlayer;
+
+    engine::GameObject* obj = engine::Instantiate(*tpl, GetGameObject());
+    obj->GetTransform().SetLocalPosition({0, 0, 0});
+    obj->GetTransform().SetLocalRotation(0);
+    PlayerModel* model = obj->GetComponent<PlayerModel>();
+    if (!model) {
+        Log::Info("Velquor => EnemyController LoadPlayerModel crash. template has no PlayerModel: " + obj->Name());
+        engine::Destroy(obj);
+        return;
+    }
+    _model = model;
+    model->InitPlayerModel(bot, -1, 0);
+
+    _normalSpeed = model->_normalSpeed;
+    _boostSpeed = model->_boostSpeed;
+    _directionDampling = model->_directionDampling * behaviour.rotateDamplingMultiply;
+    _rotateDampling = model->_rotateDampling * behaviour.rotateDamplingMultiply;
+    bot->_killCoolDownDuration = behaviour.killCoolDownMultiply * model->_killCoolDownDuration;
+    bot->_maxTimeToKillDuration = model->_maxTimeToKillDuration;
+    bot->_respawnTime = model->_respawnTime;
+    bot->_maxShieldTime = model->_maxShieldTime;
+    _accuracyError = model->_accuracyError;
+    _maxCorrectionTime = model->_correctionTime;
+    _maxMoveCorrectionTime = model->_moveCorectionTime;
+    // Also for a boss: the killer collects the head of an ordinary skin.
+    bot->_type = a;
+}
+
+void EnemyController::InitControl() {
+    LoadPlayerModel();
+    _speed = _normalSpeed * _speedBuff;
+    _lastDirection = {1, 0};
+    if (_rigidbody) _rigidbody->SetVelocity(_lastDirection * _speed);
+    _correctionTime = 0;
+    _isBoost = false;
+    _isHunter = false;
+    if (_model) _model->ToggleTrail(false);
+    _isInit = true;
+    if (_player && _player->_isBoss) _player->SetPlayerState(Config::PLAYER_STATE::PROTECTED);
+}
+
+bool EnemyController::BoostAllowedAgainst(const Player* prey) const {
+    if (prey && prey->_isPlayer) {
+        if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA) return _isAllowBoost && _isBoostAtPlayer;
+        return prey->_playerInfo && prey->_playerInfo->level >= CHALLENGE_BOOST_LEVEL;
+    }
+    return _isAllowBoost;
+}
+
+void EnemyController::HandleChaseTarget(engine::GameObject* target) {
+    _killTarget = target;
+    if (!target) return;
+    const Vec2 at = Position();
+    const Vec2 prey = target->GetTransform().Position().xy();
+    _lastDistanceToTarget = Vec2::Distance(at, prey);
+    // Hunters sent after the player aim twice as well.
+    const float e = _isHunter ? _accuracyError * 0.5f : _accuracyError;
+    const float ex = engine::Random::Range(-e, e);
+    const float ey = engine::Random::Range(-e, e);
+    _chaseDirection = Vec2{prey.x - at.x + ex, prey.y - at.y + ey}.Normalized();
+}
+
+void EnemyController::ChooseDestination(engine::GameObject* destination) {
+    _targetLocation = destination;
+    if (destination) _targetDirection = (destination->GetTransform().Position().xy() - Position()).Normalized();
+}
+
+void EnemyController::UpdatePlayerMovement() {
+    const float dt = engine::Time::DeltaTime();
+    ArenaManager* arena = ArenaManager::Instance();
+    Vec2 n;
+    if (engine::GameObject* prey = _killTarget.Get()) {
+        n = PlayerController::SmoothDamp(_lastDirection, _chaseDirection, _lerpVelocity, _directionDampling, dt);
+        const float distance = Vec2::Distance(Position(), prey->GetTransform().Position().xy());
+        if (Vec2::Angle(n, _chaseDirection) < BOOST_ALIGN_ANGLE && distance > BOOST_MIN_DISTANCE && !_isBoost &&
+            BoostAllowedAgainst(prey->GetComponent<Player>()))
+            StartBoost();
+        _correctionTime += dt;
+        if (_correctionTime >= _maxCorrectionTime) {
+            _correctionTime = 0;
+            HandleChaseTarget(prey);
+        }
+    } else {
+        DangerSensor* danger = _sensor ? _sensor->_dangerSensor.Get() : nullptr;
+        if (!_targetLocation) {
+            _correctionTime = 0;
+            if (_isEvade) {
+                const Vec2 hunter = danger ? danger->_hunterDirection : Vec2{};
+                ChooseDestination(arena->GetEvadeTargetLocation(Position(), hunter, EVADE_ANGLE));
+                _isEvade = false;  // a boost the flight started stays on
+            } else {
+                ChooseDestination(arena->GetNewTargetLocation(nullptr));
+                EndBoost();
+            }
+        } else if (_correctionTime >= _maxMoveCorrectionTime) {
+            _correctionTime = 0;
+            // Being hunted: hold the course this frame rather than wander into the blade.
+            if (danger && danger->CheckIfBeingHunted()) return;
+            ChooseDestination(arena->GetNewTargetLocation(_targetLocation.Get()));
+            EndBoost();
+        }
+        n = PlayerController::SmoothDamp(_lastDirection, _targetDirection, _lerpVelocity, _directionDampling, dt);
+        _correctionTime += dt;
+    }
+
+    if (n == Vec2{}) n = _lastDirection;
+    // Not re-normalised: a bot slows down in the middle of a sharp turn.
+    const Vec2 velocity = n * _speed;
+    if (_rigidbody) _rigidbody->SetVelocity(velocity);
+    _lastDirection = n;
+    const float a = Vec2::Angle({0, 1}, velocity);
+    _targetAngle = {0, 0, velocity.x < 0 ? a : -a};
+    UpdatePlayerRotation();
+}
+
+void EnemyController::UpdatePlayerRotation() {
+    if (!_model) return;
+    const float c = engine::WrapAngle360(_model->GetTransform().Rotation());
+    const float t = _targetAngle.z;
+    if (c == t) return;
+    float d = engine::WrapAngle360(t - c);
+    if (d > 180) d -= 360;
+    const float angle =
+        PlayerController::SmoothDamp(c, c + d, _smoothVeclocity, _rotateDampling, engine::Time::DeltaTime());
+    _model->UpdateModelRotation(angle);
+}
+
+void EnemyController::StartBoost() {
+    _isBoost = true;
+    if (_model) _model->ToggleTrail(true);
+    _speed = _boostSpeed * _speedBuff;
+    if (_model) _model->ToggleAnimTimeScale(10);
+}
+
+void EnemyController::EndBoost() {
+    if (!_isBoost) return;
+    _isBoost = false;
+    if (_model) _model->ToggleTrail(false);
+    _speed = _normalSpeed * _speedBuff;
+    if (_model) _model->ToggleAnimTimeScale(3);
+}
+
+void EnemyController::UpdateSpeed() {
+    _speed = (_isBoost ? _boostSpeed : _normalSpeed) * _speedBuff;
+}
+
+void EnemyController::ToggleInterpolate(bool isOn) {
+    if (_rigidbody) _rigidbody->SetInterpolate(isOn);
+}
+
+void EnemyController::DisableControl() {
+    _speed = 0;
+    _lastDirection = {1, 0};
+    UpdatePlayerMovement();
+    if (_rigidbody) _rigidbody->SetVelocity({0, 0});
+    _isBoost = false;
+    _isInit = false;
+}

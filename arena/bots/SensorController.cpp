@@ -1,0 +1,52 @@
+#include "arena/bots/SensorController.h"
+
+#include "arena/bots/DangerSensor.h"
+#include "arena/bots/EnemyController.h"
+#include "arena/Layers.h"
+#include "arena/fish/Player.h"
+#include "arena/bots/TargetSensor.h"
+#include "engine/physics/physics.h"
+
+namespace SensorLayers {
+
+void Setup(engine::PhysicsWorld& world) {
+    world.SetLayerName(TARGET, TARGET_NAME);
+    world.SetLayerName(DANGER, DANGER_NAME);
+    world.SetLayerName(TERRAIN, TERRAIN_NAME);
+    for (int sensor : {TARGET, DANGER, TERRAIN})
+        for (int other = 0; other < engine::PhysicsWorld::LAYER_COUNT; ++other)
+            world.SetLayerCollision(sensor, other, false);
+    world.SetLayerCollision(TARGET, Layers::MODEL, true);
+    world.SetLayerCollision(DANGER, Layers::WEAPON, true);
+    world.SetLayerCollision(TERRAIN, Layers::DEFAULT, true);
+}
+
+}  // namespace SensorLayers
+
+void SensorController::Awake() {
+    if (!_controller) _controller = GetComponent<EnemyController>();
+    if (!_player) _player = GetComponent<Player>();
+    if (!_targetSensor) _targetSensor = GetComponentInChildren<TargetSensor>(true);
+    if (!_dangerSensor) _dangerSensor = GetComponentInChildren<DangerSensor>(true);
+}
+
+void SensorController::OnCloned(const engine::CloneMap& map) {
+    map.Remap(_controller);
+    map.Remap(_player);
+    map.Remap(_targetSensor);
+    map.Remap(_dangerSensor);
+}
+
+void SensorController::LookForTarget() {
+    ++_lookCount;
+    if (_targetSensor) _targetSensor->CheckOverLapSphere();
+}
+
+bool SensorController::IsBotKilled() const {
+    return !_player || _player->IsKilled();
+}
+
+Player* SensorController::CurrentPrey() const {
+    if (!_controller || !_controller->_killTarget) return nullptr;
+    return _controller->_killTarget->GetComponent<Player>();
+}
