@@ -1,8 +1,8 @@
 // Bladefin: command line, backends, scenes, loop.
-#include <CLI/CLI.hpp>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "arena/match/ArenaScene.h"
 #include "arena/fish/Autopilot.h"
-#include "arena/match/Match.h"
 #include "arena/fish/Player.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/match/Match.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -37,18 +37,19 @@ struct Options {
     std::string content = BLADEFIN_CONTENT_DIR;
     std::string font;
     std::string screenshot;
-    bool sandbox = false;  // the player's fish alone in map 0 (what the window shows by default for now)
-    bool arena = false;    // real matches with the bots, one after another
-    bool autoplay = false; // the player's fish steers itself
+    bool sandbox = false;      // the player's fish alone in map 0 (what the window shows by default for now)
+    bool arena = false;        // real matches with the bots, one after another
+    bool autoplay = false;     // the player's fish steers itself
     bool randomSteer = false;  // ...wandering and boosting at random
-    int matches = 1;       // headless: whole matches to play
+    int matches = 1;           // headless: whole matches to play
 };
 
 // The content folder and the profile store every run needs, window or not.
 void InstallServices(const Options& opt) {
     engine::Resources::Current().SetRoot(opt.content);
     // Headless matches replay by seed: a fresh profile of their own, unless one is named.
-    if (opt.headless && !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer) && opt.profile.empty()) {
+    if (opt.headless && !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer) &&
+        opt.profile.empty()) {
         engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
         return;
     }
@@ -103,7 +104,8 @@ int RunMatches(const Options& opt) {
     // The kernel's high-water mark can trail the resident size a moment: the peak is never below it.
     const long end = ResidentKiB();
     const long peak = std::max(PeakResidentKiB(), std::max(end, settled));
-    std::fprintf(stderr, "Memory: peak resident %ld KiB | after match %d %s | at the end (match %d) %ld KiB\n", peak,
+    std::fprintf(stderr,
+                 "Memory: peak resident %ld KiB | after match %d %s | at the end (match %d) %ld KiB\n", peak,
                  SETTLED_MATCH, after.c_str(), opt.matches, end);
     return 0;
 }
@@ -169,11 +171,13 @@ int main(int argc, char** argv) {
     cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--font", opt.font, "TrueType font for the game's texts (default: DejaVu Sans Bold)");
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame to this PNG");
-    cli.add_flag("--arena", opt.arena, "Play real matches with the bots, one after another (headless: whole matches)");
+    cli.add_flag("--arena", opt.arena,
+                 "Play real matches with the bots, one after another (headless: whole matches)");
     cli.add_flag("--autoplay", opt.autoplay,
                  "The player's fish steers itself (implies --arena); headless, prints one summary per match");
-    cli.add_flag("--random-steer", opt.randomSteer,
-                 "The player's fish wanders and boosts at random (seeded) instead of hunting (implies --autoplay)");
+    cli.add_flag(
+        "--random-steer", opt.randomSteer,
+        "The player's fish wanders and boosts at random (seeded) instead of hunting (implies --autoplay)");
     cli.add_option("--matches", opt.matches, "Headless matches to play, seeds --seed, --seed + 1, ...")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--sandbox", opt.sandbox, "Open the arena with the player's fish alone in it");

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arena/pickups/ArenaBuffs.h"
-#include "arena/events/ArenaEvents.h"
-#include "arena/pickups/ArenaFood.h"
-#include "arena/hud/CameraFollow.h"
 #include "arena/bots/EnemyController.h"
+#include "arena/events/ArenaEvents.h"
+#include "arena/fish/Player.h"
+#include "arena/fish/PlayerController.h"
+#include "arena/fish/PlayerModel.h"
+#include "arena/hud/CameraFollow.h"
 #include "arena/hud/Indicator.h"
 #include "arena/hud/ItemPlayerInfo.h"
-#include "arena/fish/Player.h"
-#include "arena/fish/PlayerModel.h"
-#include "arena/fish/PlayerController.h"
 #include "arena/hud/TextLeaderBoard.h"
 #include "arena/match/Timer.h"
+#include "arena/pickups/ArenaBuffs.h"
+#include "arena/pickups/ArenaFood.h"
 #include "core/EventManager.h"
 #include "core/PlayerInfoManager.h"
 #include "core/UserData.h"
@@ -23,9 +23,9 @@
 #include "engine/ui/graphic.h"
 #include "services/AdsManager.h"
 #include "shell/GameManager.h"
-#include "shell/SFXManager.h"
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
+#include "shell/SFXManager.h"
 #include "shell/UIManager.h"
 
 using engine::GameObject;
@@ -145,7 +145,8 @@ void ArenaManager::InitArena() {
 
     Show(_controllerUI, true);
     Show(_gameUI, true);
-    PlayerController* pc = _playerController ? _playerController.Get() : (_player ? _player->_pController.Get() : nullptr);
+    PlayerController* pc =
+        _playerController ? _playerController.Get() : (_player ? _player->_pController.Get() : nullptr);
     if (pc)
         pc->InitControl(false, false);
     else
@@ -191,7 +192,8 @@ void ArenaManager::SpawnEnemy() {
         Log::Info("Velquor => SpawnEnemy crash. there are no target locations");
         return;
     }
-    GameObject* at = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    GameObject* at =
+        candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
     GameObject* obj = GetNewEnemy(0, at->GetTransform().Position().xy());
     if (!obj) return;
     Player* bot = obj->GetComponent<Player>();
@@ -351,7 +353,7 @@ void ArenaManager::PlayerKillListener(Player* player, Player* sender) {
 
 void ArenaManager::LogEventPlayerKilled(Player* killer) {
     const bool arena = GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA;
-    const char* suffix = !killer             ? "_fish"
+    const char* suffix = !killer                ? "_fish"
                          : killer->_isBoss      ? "_boss"
                          : killer->_isExplosion ? "_bomb"
                          : killer->_isMonster   ? "_monster"
@@ -372,8 +374,9 @@ void ArenaManager::UpdateLeaderBoard() {
         if (bot && bot->_playerInfo) fish.push_back(bot.Get());
     // Last in the list, so a tie puts the player's fish below the bots.
     if (_player && _player->_playerInfo) fish.push_back(_player.Get());
-    std::stable_sort(fish.begin(), fish.end(),
-                     [](const Player* a, const Player* b) { return a->_playerInfo->score > b->_playerInfo->score; });
+    std::stable_sort(fish.begin(), fish.end(), [](const Player* a, const Player* b) {
+        return a->_playerInfo->score > b->_playerInfo->score;
+    });
     for (size_t i = 0; i < _listTextLeaderBoard.size(); ++i) {
         TextLeaderBoard* row = _listTextLeaderBoard[i].Get();
         if (!row) continue;
@@ -397,14 +400,16 @@ void ArenaManager::UpdateEnergyGainListener() {
 
 void ArenaManager::GameWinListener() {
     LogEvent("Game_win_arena");
-    Log::Info("===> Attribution event af_level_achieved MapSelected=" + std::to_string(UserData::_selectedMap()));
+    Log::Info("===> Attribution event af_level_achieved MapSelected=" +
+              std::to_string(UserData::_selectedMap()));
     StopBanners();
     SFXManager* sfx = SFXManager::Instance();
     sfx->PlaySprint(false);
     sfx->PlayMonsterAudio(false);
     ShowWinSequence();
     if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)
-        Log::Info("===> Leaderboard score " + std::to_string(_player && _player->_playerInfo ? _player->_playerInfo->score : 0));
+        Log::Info("===> Leaderboard score " +
+                  std::to_string(_player && _player->_playerInfo ? _player->_playerInfo->score : 0));
 }
 
 void ArenaManager::ShowWinSequence() {
@@ -572,7 +577,7 @@ void ArenaManager::ShowPlayerDeath(Player* player, Player* killer) {
 
 engine::Routine ArenaManager::DeathSequence(engine::Ref<Player> player, engine::Ref<Player> killer) {
     const Vec2 at = player->GetTransform().Position().xy();
-    const PlayerModel* model = player->_controller ? player->_controller->_model.Get()
+    const PlayerModel* model = player->_controller    ? player->_controller->_model.Get()
                                : player->_pController ? player->_pController->_model.Get()
                                                       : nullptr;
     const float scale = model ? model->GetTransform().LocalScale().x : 0.0f;

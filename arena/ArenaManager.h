@@ -29,26 +29,26 @@ class Text;
 
 class ArenaManager : public Singleton<ArenaManager> {
 public:
-    static constexpr float LIFE_REVIVE_DELAY = 2.0f;      // seconds of real time
+    static constexpr float LIFE_REVIVE_DELAY = 2.0f;  // seconds of real time
     static constexpr float DEFAULT_FIXED_DELTATIME = 0.02f;
-    static constexpr int MATCH_TIME = 90;                  // seconds of game time
-    static constexpr float SEAT_INTERVAL = 0.5f;           // real time between the later seats
-    static constexpr float REPLACEMENT_DELAY = 4.0f;       // real time from a death to its replacement
+    static constexpr int MATCH_TIME = 90;             // seconds of game time
+    static constexpr float SEAT_INTERVAL = 0.5f;      // real time between the later seats
+    static constexpr float REPLACEMENT_DELAY = 4.0f;  // real time from a death to its replacement
     static constexpr float NEAR_SPAWN_CHANCE = 0.5f;
     static constexpr float HUNTER_CHANCE = 0.4f;
-    static constexpr int HUNTER_LATEST_TIME = 84;          // hunters only once the clock shows this or less
+    static constexpr int HUNTER_LATEST_TIME = 84;  // hunters only once the clock shows this or less
     static constexpr float BUFF_DROP_CHANCE = 0.25f;
-    static constexpr float NEAR_RING_INNER = 1.5f;         // margins around the view
+    static constexpr float NEAR_RING_INNER = 1.5f;  // margins around the view
     static constexpr float NEAR_RING_OUTER = 6.0f;
     static constexpr float FAR_MARGIN = 3.0f;
-    static constexpr int HUNT_FREE_LEVEL = 12;             // player levels up to this meet fresh bots
+    static constexpr int HUNT_FREE_LEVEL = 12;  // player levels up to this meet fresh bots
     static constexpr float LEVEL_GAP_PER_DRAW = 2.75f;
-    static constexpr float KILL_CAM_HOLD = 1.0f;           // real time the fallen fish stays in view
-    static constexpr float KILL_CAM_RAMP = 0.5f;           // real time back to normal speed
-    static constexpr float KILL_CAM_AFTER = 1.0f;          // real time before the revive offer
-    static constexpr float SUSHI_DELAY = 0.1f;             // game time from the bones to the sushi
-    static constexpr float BIG_FISH_SCALE = 0.81f;         // model scale above which a fish drops more
-    static constexpr int BIG_FISH_SUSHI = 5;               // a boss or a big fish
+    static constexpr float KILL_CAM_HOLD = 1.0f;    // real time the fallen fish stays in view
+    static constexpr float KILL_CAM_RAMP = 0.5f;    // real time back to normal speed
+    static constexpr float KILL_CAM_AFTER = 1.0f;   // real time before the revive offer
+    static constexpr float SUSHI_DELAY = 0.1f;      // game time from the bones to the sushi
+    static constexpr float BIG_FISH_SCALE = 0.81f;  // model scale above which a fish drops more
+    static constexpr int BIG_FISH_SUSHI = 5;        // a boss or a big fish
     static constexpr int FISH_SUSHI = 3;
     static constexpr float INDICATOR_SCALE = 2.0f;
     static constexpr engine::Vec3 IDLE_CAMERA{0, -12.5f, -200};
@@ -59,15 +59,15 @@ public:
     engine::Ref<CameraFollow> _camera;
     engine::Ref<Player> _player;  // the player's own fish
     engine::Ref<PlayerController> _playerController;
-    engine::Ref<Timer> _matchTimer;  // the match clock
-    engine::Ref<engine::Text> _textKill;  // the HUD kill counter
-    engine::Ref<engine::GameObject> _parentPlayer;  // every fish of a match lives under it
+    engine::Ref<Timer> _matchTimer;                           // the match clock
+    engine::Ref<engine::Text> _textKill;                      // the HUD kill counter
+    engine::Ref<engine::GameObject> _parentPlayer;            // every fish of a match lives under it
     std::vector<engine::Ref<engine::GameObject>> _listEnemy;  // 0: the bot, 1: the boss
     std::vector<engine::Ref<engine::GameObject>> _targetLocations;
     std::vector<engine::Ref<engine::GameObject>> _listBg;  // one background per map
     engine::Ref<engine::GameObject> _prefIndicator;
-    engine::Ref<engine::GameObject> _controllerUI;  // stick and boost
-    engine::Ref<engine::GameObject> _gameUI;        // the match HUD
+    engine::Ref<engine::GameObject> _controllerUI;             // stick and boost
+    engine::Ref<engine::GameObject> _gameUI;                   // the match HUD
     std::vector<engine::Ref<engine::GameObject>> _gameModeUI;  // one HUD group per game mode
     std::vector<engine::Ref<TextLeaderBoard>> _listTextLeaderBoard;
     engine::Ref<engine::GameObject> _mapElement;  // arena decorations, shown during a match
@@ -118,7 +118,8 @@ public:
     engine::GameObject* GetNewTargetLocation(engine::GameObject* lastTarget);
     // A destination whose bearing from position turns more than angleLimit degrees away from
     // velocity; the first of a shuffled list when none does.
-    engine::GameObject* GetEvadeTargetLocation(engine::Vec2 position, engine::Vec2 velocity, float angleLimit);
+    engine::GameObject* GetEvadeTargetLocation(engine::Vec2 position, engine::Vec2 velocity,
+                                               float angleLimit);
 
     // In place: for each i, swap with a random j from i up to the end.
     template <class T>

@@ -33,7 +33,8 @@ void BM_SceneTick(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         GameObject* o = scene->CreateGameObject("Fish");
-        o->GetTransform().SetPosition({static_cast<float>(i % 20) * 3.0f, static_cast<float>(i / 20) * 3.0f, 0});
+        o->GetTransform().SetPosition(
+            {static_cast<float>(i % 20) * 3.0f, static_cast<float>(i / 20) * 3.0f, 0});
         o->AddComponent<Rigidbody2D>();
         auto* c = o->AddComponent<CircleCollider2D>(0.5f);
         c->SetIsTrigger(true);

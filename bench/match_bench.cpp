@@ -6,8 +6,8 @@
 #include <chrono>
 #include <memory>
 
-#include "arena/match/Match.h"
 #include "arena/fish/Player.h"
+#include "arena/match/Match.h"
 #include "bench/arena_bench.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/physics/physics.h"
@@ -58,7 +58,8 @@ void BM_MatchFrame(benchmark::State& state) {
     // Averages over the run: pick-ups, remains and event hazards come and go.
     state.counters["bots"] = mean(bots, match.Bots());
     state.counters["objects"] = mean(objects, static_cast<double>(match.Objects()));
-    state.counters["colliders"] = mean(colliders, static_cast<double>(match.engine.Physics().ColliderCount()));
+    state.counters["colliders"] =
+        mean(colliders, static_cast<double>(match.engine.Physics().ColliderCount()));
     state.counters["steps_per_frame"] = static_cast<double>(match.engine.FixedStepsRun() - steps) / perFrame;
     state.counters["enters_per_frame"] =
         static_cast<double>(match.engine.Physics().Stats()._triggerEnters - enters) / perFrame;
@@ -88,9 +89,10 @@ void BM_PhysicsStepSameBodies(benchmark::State& state) {
         if ((frames & 63) == 0) bots += match.Bots(), ++samples;
         if ((frames & 255) == 0) match.KeepClockRunning();
     }
-    const double stepsPerFrame =
-        static_cast<double>(match.engine.FixedStepsRun() - steps) / static_cast<double>(std::max<int64_t>(1, frames));
-    state.counters["bots"] = samples ? static_cast<double>(bots) / static_cast<double>(samples) : match.Bots();
+    const double stepsPerFrame = static_cast<double>(match.engine.FixedStepsRun() - steps) /
+                                 static_cast<double>(std::max<int64_t>(1, frames));
+    state.counters["bots"] =
+        samples ? static_cast<double>(bots) / static_cast<double>(samples) : match.Bots();
     state.counters["frame_us"] = 1e6 * frameSeconds / static_cast<double>(std::max<int64_t>(1, frames));
     state.counters["step_us"] = 1e6 * stepSeconds / static_cast<double>(std::max<int64_t>(1, frames));
     // What a frame costs in physics steps, and how much of it the frame's own steps account for.

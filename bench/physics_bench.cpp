@@ -14,7 +14,9 @@ using namespace engine;
 namespace {
 
 // About one body per 4 square units, like a crowded arena.
-float Side(int count) { return std::sqrt(static_cast<float>(count) * 4.0f); }
+float Side(int count) {
+    return std::sqrt(static_cast<float>(count) * 4.0f);
+}
 
 struct Swarm {
     Engine engine{11};
@@ -66,8 +68,8 @@ void BM_StepMovingTriggerBodies(benchmark::State& state) {
         if (++steps % 100 == 0) swarm.Turn();
         physics.Step(0.02f);
     }
-    state.counters["enters/step"] = benchmark::Counter(
-        static_cast<double>(physics.Stats()._triggerEnters) / std::max(1, steps));
+    state.counters["enters/step"] =
+        benchmark::Counter(static_cast<double>(physics.Stats()._triggerEnters) / std::max(1, steps));
 }
 BENCHMARK(BM_StepMovingTriggerBodies)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
@@ -80,7 +82,8 @@ void BM_StepStaticShapesMovedByCode(benchmark::State& state) {
     std::vector<GameObject*> objs;
     for (int i = 0; i < count; ++i) {
         GameObject* o = scene->CreateGameObject("Pickup");
-        o->GetTransform().SetPosition({engine.GetRandom().Range(0.0f, side), engine.GetRandom().Range(0.0f, side), 0});
+        o->GetTransform().SetPosition(
+            {engine.GetRandom().Range(0.0f, side), engine.GetRandom().Range(0.0f, side), 0});
         auto* c = o->AddComponent<CircleCollider2D>();
         c->SetRadius(0.4f);
         c->SetIsTrigger(true);
@@ -90,7 +93,8 @@ void BM_StepStaticShapesMovedByCode(benchmark::State& state) {
     for (int i = 0; i < 14; ++i) {
         GameObject* f = scene->CreateGameObject("Fish");
         f->GetTransform().SetPosition({side * 0.5f, side * 0.5f, 0});
-        f->AddComponent<Rigidbody2D>()->SetVelocity({std::cos(static_cast<float>(i)), std::sin(static_cast<float>(i))});
+        f->AddComponent<Rigidbody2D>()->SetVelocity(
+            {std::cos(static_cast<float>(i)), std::sin(static_cast<float>(i))});
         f->AddComponent<CircleCollider2D>();
     }
     PhysicsWorld& physics = engine.Physics();

@@ -21,9 +21,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "arena/hud/CameraFollow.h"
 #include "arena/bots/EnemyController.h"
 #include "arena/fish/Player.h"
+#include "arena/hud/CameraFollow.h"
 #include "bench/arena_bench.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/physics/physics.h"
@@ -40,18 +40,18 @@ constexpr uint32_t SEED = 17;
 // player's fish), so sensors and blades meet often.
 constexpr float FISH_PER_MAP = 40.0f;
 constexpr float WALL_THICKNESS = 6.0f;
-constexpr float EDGE_MARGIN = 2.0f;      // repeated pieces keep this far inside the walls
-constexpr double SEAT_SECONDS = 4.0;     // the match's own seating of its first twelve
-constexpr int CROWD_SEAT_FRAMES = 60;    // the rest join over a second, so their timers fall apart
-constexpr double SETTLE_SECONDS = 1.0;   // shapes built, sensors paired, the crowd under way
+constexpr float EDGE_MARGIN = 2.0f;     // repeated pieces keep this far inside the walls
+constexpr double SEAT_SECONDS = 4.0;    // the match's own seating of its first twelve
+constexpr int CROWD_SEAT_FRAMES = 60;   // the rest join over a second, so their timers fall apart
+constexpr double SETTLE_SECONDS = 1.0;  // shapes built, sensors paired, the crowd under way
 // Frames timed per size: the same stretch of the match for every size, long enough to hold a bot's
 // slowest periodic look around (1.5 s) a few times over.
 constexpr int FRAMES_TIMED = 300;
-constexpr float BOX2D_STEP = 0.02f;      // the arena's fixed step
+constexpr float BOX2D_STEP = 0.02f;           // the arena's fixed step
 constexpr int BOX2D_VELOCITY_ITERATIONS = 8;  // as the engine steps its world
 constexpr int BOX2D_POSITION_ITERATIONS = 3;
-constexpr int BOX2D_TURN_STEPS = 50;     // raw bodies swim back and forth so the crowd stays put
-constexpr int BOX2D_WARM_STEPS = 10;     // untimed: the first steps find every pair at once
+constexpr int BOX2D_TURN_STEPS = 50;  // raw bodies swim back and forth so the crowd stays put
+constexpr int BOX2D_WARM_STEPS = 10;  // untimed: the first steps find every pair at once
 
 const int SIZES[] = {100, 1000, 5000};
 
@@ -119,7 +119,8 @@ struct StressArena : bench::HeadlessArena {
                     for (GameObject* piece : pieces) {
                         const engine::Vec3 p = piece->GetTransform().Position();
                         const Vec2 at = p.xy() + shift;
-                        if (std::fabs(at.x) > halfWidth - EDGE_MARGIN || std::fabs(at.y) > halfHeight - EDGE_MARGIN)
+                        if (std::fabs(at.x) > halfWidth - EDGE_MARGIN ||
+                            std::fabs(at.y) > halfHeight - EDGE_MARGIN)
                             continue;
                         GameObject* copy = engine::Instantiate(*piece, parent);
                         copy->GetTransform().SetPosition({at.x, at.y, p.z});
@@ -136,7 +137,8 @@ struct StressArena : bench::HeadlessArena {
         for (const auto& p : arena->_targetLocations)
             if (p) points.push_back(p.Get());
         if (!points.empty()) {
-            for (GameObject* copy : repeat(points, points.front()->Parent())) arena->_targetLocations.emplace_back(copy);
+            for (GameObject* copy : repeat(points, points.front()->Parent()))
+                arena->_targetLocations.emplace_back(copy);
         }
         destinations = arena->_targetLocations.size();
 
@@ -148,7 +150,8 @@ struct StressArena : bench::HeadlessArena {
     // One more bot, as the match seats one, at a destination point drawn from all of them.
     void Seat() {
         const auto& points = arena->_targetLocations;
-        GameObject* at = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))].Get();
+        GameObject* at =
+            points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))].Get();
         GameObject* obj = arena->GetNewEnemy(0, at->GetTransform().Position().xy());
         if (!obj) return;
         ++arena->_botsSpawned;
@@ -235,7 +238,8 @@ private:
         def.restitution = 0;
         def.density = 1;
         const int layer = c.GetGameObject()->Layer();
-        def.userData.pointer = static_cast<uintptr_t>(layer >= 0 && layer < engine::PhysicsWorld::LAYER_COUNT ? layer : 0);
+        def.userData.pointer =
+            static_cast<uintptr_t>(layer >= 0 && layer < engine::PhysicsWorld::LAYER_COUNT ? layer : 0);
         b2CircleShape circle;
         b2PolygonShape polygon;
         if (s.isCircle) {
@@ -316,19 +320,22 @@ void BM_StressFrame(benchmark::State& state) {
     figures.stepsPerFrame = static_cast<double>(stress->engine.FixedStepsRun() - steps0) / perFrame;
     g_frames[n] = figures;
 
-    state.counters["bots"] = samples ? static_cast<double>(bots) / static_cast<double>(samples) : stress->Bots();
+    state.counters["bots"] =
+        samples ? static_cast<double>(bots) / static_cast<double>(samples) : stress->Bots();
     state.counters["bodies"] = static_cast<double>(physics.BodyCount());
     state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
     state.counters["objects"] = static_cast<double>(stress->Objects());
     state.counters["destinations"] = static_cast<double>(stress->destinations);
     state.counters["arena_w"] = 2 * stress->halfWidth;
     state.counters["steps_per_frame"] = figures.stepsPerFrame;
-    state.counters["enters_per_frame"] = static_cast<double>(physics.Stats()._triggerEnters - enters0) / perFrame;
+    state.counters["enters_per_frame"] =
+        static_cast<double>(physics.Stats()._triggerEnters - enters0) / perFrame;
     state.counters["seated_per_s"] =
         static_cast<double>(stress->arena->_botsSpawned - spawned0) / (perFrame * static_cast<double>(FRAME));
     state.counters["frame_us"] = figures.frameUs;
     state.counters["us_per_bot"] = figures.frameUs / std::max(1.0, state.counters["bots"].value);
-    Growth(state, n, figures.frameUs, [](int size) { return g_frames.count(size) ? g_frames[size].frameUs : 0.0; });
+    Growth(state, n, figures.frameUs,
+           [](int size) { return g_frames.count(size) ? g_frames[size].frameUs : 0.0; });
     g_arena = std::move(stress);
     g_arenaBots = n;
 }
@@ -361,7 +368,8 @@ void BM_StressBox2DStep(benchmark::State& state) {
         // Our whole frame against one bare step, and against the bare steps a frame takes.
         state.counters["frame_per_box2d"] = found->second.frameUs / stepUs;
         if (found->second.stepsPerFrame > 0)
-            state.counters["frame_per_box2d_steps"] = found->second.frameUs / (stepUs * found->second.stepsPerFrame);
+            state.counters["frame_per_box2d_steps"] =
+                found->second.frameUs / (stepUs * found->second.stepsPerFrame);
     }
     g_arena = std::move(stress);
     g_arenaBots = n;
@@ -376,7 +384,9 @@ int main(int argc, char** argv) {
             ->Arg(n)
             ->Iterations(FRAMES_TIMED)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_StressBox2DStep", BM_StressBox2DStep)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_StressBox2DStep", BM_StressBox2DStep)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -14,7 +14,8 @@ using TableReading::json;
 // What a table or a challenge the reader cannot use becomes.
 constexpr const char* EVERY_STAGE_SURVIVES = "; every stage is a survival stage";
 
-ChallengeStageData ReadStage(const json& record, int challengeIndex, int stageIndex, const std::string& where) {
+ChallengeStageData ReadStage(const json& record, int challengeIndex, int stageIndex,
+                             const std::string& where) {
     ChallengeStageData stage = DefaultChallengeStage(challengeIndex, stageIndex);
     TableReading::FieldReader field(record, where);
     field.Int("challengeIndex", stage.challengeIndex);
@@ -104,7 +105,8 @@ std::string ObjectiveText(const ChallengeStageData& stage) {
         case Config::CHALLENGE_TYPE::FISH:
             return "Kill " + std::to_string(stage.botKill) + " fish";
         case Config::CHALLENGE_TYPE::BOSS:
-            return stage.bossKill == 1 ? "Kill the boss" : "Kill " + std::to_string(stage.bossKill) + " bosses";
+            return stage.bossKill == 1 ? "Kill the boss"
+                                       : "Kill " + std::to_string(stage.bossKill) + " bosses";
         case Config::CHALLENGE_TYPE::COMBO:
             return "Reach a x" + std::to_string(stage.killCombo) + " combo";
         case Config::CHALLENGE_TYPE::TIME:

@@ -12,9 +12,12 @@ const std::vector<int>& Config::LEVEL_REQUIRED() {
 
 const char* Config::ItemShopTypeName(ITEM_SHOP_TYPE type) {
     switch (type) {
-        case ITEM_SHOP_TYPE::FISH: return "FISH";
-        case ITEM_SHOP_TYPE::WEAPON: return "WEAPON";
-        case ITEM_SHOP_TYPE::TRAIL: return "TRAIL";
+        case ITEM_SHOP_TYPE::FISH:
+            return "FISH";
+        case ITEM_SHOP_TYPE::WEAPON:
+            return "WEAPON";
+        case ITEM_SHOP_TYPE::TRAIL:
+            return "TRAIL";
     }
     return "";
 }

@@ -23,10 +23,18 @@ CatalogueSizes& Sizes() {
     return sizes;
 }
 
-int32_t GetInt(const char* key, int32_t def) { return Prefs::Current().GetInt(key, def); }
-void SetInt(const char* key, int32_t value) { Prefs::Current().SetInt(key, value); }
-std::string GetString(const char* key, std::string_view def) { return Prefs::Current().GetString(key, def); }
-void SetString(const char* key, std::string_view value) { Prefs::Current().SetString(key, value); }
+int32_t GetInt(const char* key, int32_t def) {
+    return Prefs::Current().GetInt(key, def);
+}
+void SetInt(const char* key, int32_t value) {
+    Prefs::Current().SetInt(key, value);
+}
+std::string GetString(const char* key, std::string_view def) {
+    return Prefs::Current().GetString(key, def);
+}
+void SetString(const char* key, std::string_view value) {
+    Prefs::Current().SetString(key, value);
+}
 
 // A stored selection outside its catalogue was not written by the game; it reads as the first item.
 int32_t GuardSelection(const char* key, int32_t value, int count) {
@@ -63,7 +71,9 @@ bool NeedsConvert(const char* key, const char* def, const char* kind) {
     return stored.size() < expected;
 }
 
-std::string ChallengeKey(int index) { return std::string(Config::P_CHALLENGE_DATA) + std::to_string(index); }
+std::string ChallengeKey(int index) {
+    return std::string(Config::P_CHALLENGE_DATA) + std::to_string(index);
+}
 
 }  // namespace
 
@@ -80,10 +90,18 @@ void UserData::SetCatalogueSizes(int fish, int weapons, int trails, int maps) {
                positive(maps, "maps")};
 }
 
-int UserData::FishCount() { return Sizes().fish; }
-int UserData::WeaponCount() { return Sizes().weapons; }
-int UserData::TrailCount() { return Sizes().trails; }
-int UserData::MapCount() { return Sizes().maps; }
+int UserData::FishCount() {
+    return Sizes().fish;
+}
+int UserData::WeaponCount() {
+    return Sizes().weapons;
+}
+int UserData::TrailCount() {
+    return Sizes().trails;
+}
+int UserData::MapCount() {
+    return Sizes().maps;
+}
 
 // ---- properties ----
 
@@ -98,19 +116,33 @@ void UserData::_userLevel(int32_t value) {
     SetInt(Config::P_USER_LEVEL, std::clamp(value, 0, max));
 }
 
-std::string UserData::_userName() { return GetString(Config::P_USER_NAME, "Player"); }
-void UserData::_userName(std::string_view value) { SetString(Config::P_USER_NAME, value); }
+std::string UserData::_userName() {
+    return GetString(Config::P_USER_NAME, "Player");
+}
+void UserData::_userName(std::string_view value) {
+    SetString(Config::P_USER_NAME, value);
+}
 
-int32_t UserData::_mapUnlocked() { return GetInt(Config::P_MAP_UNLOCKED, 0); }
-void UserData::_mapUnlocked(int32_t value) { SetInt(Config::P_MAP_UNLOCKED, value); }
+int32_t UserData::_mapUnlocked() {
+    return GetInt(Config::P_MAP_UNLOCKED, 0);
+}
+void UserData::_mapUnlocked(int32_t value) {
+    SetInt(Config::P_MAP_UNLOCKED, value);
+}
 
-int32_t UserData::_challengeUnlocked() { return GetInt(Config::P_CHALLENGE_UNLOCKED, 0); }
-void UserData::_challengeUnlocked(int32_t value) { SetInt(Config::P_CHALLENGE_UNLOCKED, value); }
+int32_t UserData::_challengeUnlocked() {
+    return GetInt(Config::P_CHALLENGE_UNLOCKED, 0);
+}
+void UserData::_challengeUnlocked(int32_t value) {
+    SetInt(Config::P_CHALLENGE_UNLOCKED, value);
+}
 
 int32_t UserData::_selectedMap() {
     return GuardSelection(Config::P_SELECTED_MAP, GetInt(Config::P_SELECTED_MAP, 0), MapCount());
 }
-void UserData::_selectedMap(int32_t value) { SetInt(Config::P_SELECTED_MAP, value); }
+void UserData::_selectedMap(int32_t value) {
+    SetInt(Config::P_SELECTED_MAP, value);
+}
 
 int32_t UserData::_selectedFish() {
     return GuardSelection(Config::P_SELECTED_FISH, GetInt(Config::P_SELECTED_FISH, 0), FishCount());
@@ -129,65 +161,135 @@ void UserData::_selectedWeapon(int32_t value) {
 int32_t UserData::_selectedTrail() {
     return GuardSelection(Config::P_SELECTED_TRAIL, GetInt(Config::P_SELECTED_TRAIL, 0), TrailCount());
 }
-void UserData::_selectedTrail(int32_t value) { SetInt(Config::P_SELECTED_TRAIL, value); }
+void UserData::_selectedTrail(int32_t value) {
+    SetInt(Config::P_SELECTED_TRAIL, value);
+}
 
-std::string UserData::_fishUnlockStatus() { return GetString(Config::P_FISH_UNLOCK, Config::DEF_FISH_DATA); }
-void UserData::_fishUnlockStatus(std::string_view value) { SetString(Config::P_FISH_UNLOCK, value); }
+std::string UserData::_fishUnlockStatus() {
+    return GetString(Config::P_FISH_UNLOCK, Config::DEF_FISH_DATA);
+}
+void UserData::_fishUnlockStatus(std::string_view value) {
+    SetString(Config::P_FISH_UNLOCK, value);
+}
 
 std::string UserData::_weaponUnlockStatus() {
     return GetString(Config::P_WEAPON_UNLOCK, Config::DEF_WEAPON_DATA);
 }
-void UserData::_weaponUnlockStatus(std::string_view value) { SetString(Config::P_WEAPON_UNLOCK, value); }
+void UserData::_weaponUnlockStatus(std::string_view value) {
+    SetString(Config::P_WEAPON_UNLOCK, value);
+}
 
 std::string UserData::_trailUnlockStatus() {
     return GetString(Config::P_TRAIL_UNLOCK, Config::DEF_TRAIL_DATA);
 }
-void UserData::_trailUnlockStatus(std::string_view value) { SetString(Config::P_TRAIL_UNLOCK, value); }
+void UserData::_trailUnlockStatus(std::string_view value) {
+    SetString(Config::P_TRAIL_UNLOCK, value);
+}
 
-std::string UserData::_selectedAvatar() { return GetString(Config::P_SELECTED_AVATAR, "DEF"); }
-void UserData::_selectedAvatar(std::string_view value) { SetString(Config::P_SELECTED_AVATAR, value); }
+std::string UserData::_selectedAvatar() {
+    return GetString(Config::P_SELECTED_AVATAR, "DEF");
+}
+void UserData::_selectedAvatar(std::string_view value) {
+    SetString(Config::P_SELECTED_AVATAR, value);
+}
 
-int32_t UserData::_isEnableSound() { return GetInt(Config::P_ENABLE_SOUND, 1); }
-void UserData::_isEnableSound(int32_t value) { SetInt(Config::P_ENABLE_SOUND, value); }
+int32_t UserData::_isEnableSound() {
+    return GetInt(Config::P_ENABLE_SOUND, 1);
+}
+void UserData::_isEnableSound(int32_t value) {
+    SetInt(Config::P_ENABLE_SOUND, value);
+}
 
-int32_t UserData::_isEnableMusic() { return GetInt(Config::P_ENABLE_MUSIC, 1); }
-void UserData::_isEnableMusic(int32_t value) { SetInt(Config::P_ENABLE_MUSIC, value); }
+int32_t UserData::_isEnableMusic() {
+    return GetInt(Config::P_ENABLE_MUSIC, 1);
+}
+void UserData::_isEnableMusic(int32_t value) {
+    SetInt(Config::P_ENABLE_MUSIC, value);
+}
 
-int32_t UserData::_isEnableVibration() { return GetInt(Config::P_ENABLE_VIBRATION, 1); }
-void UserData::_isEnableVibration(int32_t value) { SetInt(Config::P_ENABLE_VIBRATION, value); }
+int32_t UserData::_isEnableVibration() {
+    return GetInt(Config::P_ENABLE_VIBRATION, 1);
+}
+void UserData::_isEnableVibration(int32_t value) {
+    SetInt(Config::P_ENABLE_VIBRATION, value);
+}
 
-int32_t UserData::_userFishCollected() { return GetInt(Config::P_FISH_COLLECTED, 0); }
-void UserData::_userFishCollected(int32_t value) { SetInt(Config::P_FISH_COLLECTED, value); }
+int32_t UserData::_userFishCollected() {
+    return GetInt(Config::P_FISH_COLLECTED, 0);
+}
+void UserData::_userFishCollected(int32_t value) {
+    SetInt(Config::P_FISH_COLLECTED, value);
+}
 
-int32_t UserData::_isConnectGGS() { return GetInt(Config::P_IS_CONNECT_GGS, 0); }
-void UserData::_isConnectGGS(int32_t value) { SetInt(Config::P_IS_CONNECT_GGS, value); }
+int32_t UserData::_isConnectGGS() {
+    return GetInt(Config::P_IS_CONNECT_GGS, 0);
+}
+void UserData::_isConnectGGS(int32_t value) {
+    SetInt(Config::P_IS_CONNECT_GGS, value);
+}
 
-std::string UserData::_adsSpinTime() { return GetString(Config::P_ADS_SPIN_TIME, ""); }
-void UserData::_adsSpinTime(std::string_view value) { SetString(Config::P_ADS_SPIN_TIME, value); }
+std::string UserData::_adsSpinTime() {
+    return GetString(Config::P_ADS_SPIN_TIME, "");
+}
+void UserData::_adsSpinTime(std::string_view value) {
+    SetString(Config::P_ADS_SPIN_TIME, value);
+}
 
-std::string UserData::_dailySpinTime() { return GetString(Config::P_DAILY_SPIN_TIME, ""); }
-void UserData::_dailySpinTime(std::string_view value) { SetString(Config::P_DAILY_SPIN_TIME, value); }
+std::string UserData::_dailySpinTime() {
+    return GetString(Config::P_DAILY_SPIN_TIME, "");
+}
+void UserData::_dailySpinTime(std::string_view value) {
+    SetString(Config::P_DAILY_SPIN_TIME, value);
+}
 
-int32_t UserData::_dailySpinCount() { return GetInt(Config::P_DAILY_SPIN_COUNT, 0); }
-void UserData::_dailySpinCount(int32_t value) { SetInt(Config::P_DAILY_SPIN_COUNT, value); }
+int32_t UserData::_dailySpinCount() {
+    return GetInt(Config::P_DAILY_SPIN_COUNT, 0);
+}
+void UserData::_dailySpinCount(int32_t value) {
+    SetInt(Config::P_DAILY_SPIN_COUNT, value);
+}
 
-int32_t UserData::_totalSpinCount() { return GetInt(Config::P_TOTAL_SPIN_COUNT, 0); }
-void UserData::_totalSpinCount(int32_t value) { SetInt(Config::P_TOTAL_SPIN_COUNT, value); }
+int32_t UserData::_totalSpinCount() {
+    return GetInt(Config::P_TOTAL_SPIN_COUNT, 0);
+}
+void UserData::_totalSpinCount(int32_t value) {
+    SetInt(Config::P_TOTAL_SPIN_COUNT, value);
+}
 
-int32_t UserData::_isUsedAdsSpin() { return GetInt(Config::P_IS_USED_ADS_SPIN, 0); }
-void UserData::_isUsedAdsSpin(int32_t value) { SetInt(Config::P_IS_USED_ADS_SPIN, value); }
+int32_t UserData::_isUsedAdsSpin() {
+    return GetInt(Config::P_IS_USED_ADS_SPIN, 0);
+}
+void UserData::_isUsedAdsSpin(int32_t value) {
+    SetInt(Config::P_IS_USED_ADS_SPIN, value);
+}
 
-int32_t UserData::_isReceivedSpinReward() { return GetInt(Config::P_IS_RECEIVED_SPIN_REWARD, 0); }
-void UserData::_isReceivedSpinReward(int32_t value) { SetInt(Config::P_IS_RECEIVED_SPIN_REWARD, value); }
+int32_t UserData::_isReceivedSpinReward() {
+    return GetInt(Config::P_IS_RECEIVED_SPIN_REWARD, 0);
+}
+void UserData::_isReceivedSpinReward(int32_t value) {
+    SetInt(Config::P_IS_RECEIVED_SPIN_REWARD, value);
+}
 
-int32_t UserData::_isClickedLeaderBoard() { return GetInt(Config::P_IS_CLICKED_LEADER_BOARD, 0); }
-void UserData::_isClickedLeaderBoard(int32_t value) { SetInt(Config::P_IS_CLICKED_LEADER_BOARD, value); }
+int32_t UserData::_isClickedLeaderBoard() {
+    return GetInt(Config::P_IS_CLICKED_LEADER_BOARD, 0);
+}
+void UserData::_isClickedLeaderBoard(int32_t value) {
+    SetInt(Config::P_IS_CLICKED_LEADER_BOARD, value);
+}
 
-int32_t UserData::_tutorialIndex() { return GetInt(Config::P_TUTORIALINDEX, 0); }
-void UserData::_tutorialIndex(int32_t value) { SetInt(Config::P_TUTORIALINDEX, value); }
+int32_t UserData::_tutorialIndex() {
+    return GetInt(Config::P_TUTORIALINDEX, 0);
+}
+void UserData::_tutorialIndex(int32_t value) {
+    SetInt(Config::P_TUTORIALINDEX, value);
+}
 
-int32_t UserData::_isRated() { return GetInt(Config::P_IS_RATE, 0); }
-void UserData::_isRated(int32_t value) { SetInt(Config::P_IS_RATE, value); }
+int32_t UserData::_isRated() {
+    return GetInt(Config::P_IS_RATE, 0);
+}
+void UserData::_isRated(int32_t value) {
+    SetInt(Config::P_IS_RATE, value);
+}
 
 // ---- ownership strings ----
 
@@ -266,14 +368,18 @@ void UserData::ConvertTrailData() {
 
 // ---- spin times ----
 
-std::string UserData::FormatSpinTime(engine::LocalTime t) { return engine::FormatInvariantDateTime(t); }
+std::string UserData::FormatSpinTime(engine::LocalTime t) {
+    return engine::FormatInvariantDateTime(t);
+}
 
 std::optional<engine::LocalTime> UserData::ParseSpinTime(std::string_view text) {
     if (text.empty()) return std::nullopt;
     return engine::ParseInvariantDateTime(text);
 }
 
-bool UserData::IsSpinAvailable(std::string_view text) { return SpinTimeLeft(text).count() <= 0; }
+bool UserData::IsSpinAvailable(std::string_view text) {
+    return SpinTimeLeft(text).count() <= 0;
+}
 
 std::chrono::seconds UserData::SpinTimeLeft(std::string_view text) {
     std::optional<engine::LocalTime> at = ParseSpinTime(text);

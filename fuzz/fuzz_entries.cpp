@@ -18,17 +18,17 @@
 #include <set>
 #include <system_error>
 
-#include "arena/templates/Catalogues.h"
-#include "arena/bots/EnemyController.h"
-#include "arena/hud/Indicator.h"
-#include "arena/hud/ItemPlayerInfo.h"
 #include "arena/Layers.h"
+#include "arena/bots/EnemyController.h"
+#include "arena/bots/SensorController.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
-#include "arena/bots/SensorController.h"
-#include "arena/templates/Templates.h"
 #include "arena/fish/Trail.h"
 #include "arena/fish/Weapon.h"
+#include "arena/hud/Indicator.h"
+#include "arena/hud/ItemPlayerInfo.h"
+#include "arena/templates/Catalogues.h"
+#include "arena/templates/Templates.h"
 #include "challenge/ChallengeData.h"
 #include "core/Config.h"
 #include "core/PlayerInfoManager.h"
@@ -870,7 +870,8 @@ class Heard {
 public:
     Heard(Problems& p, const engine::LogCapture& log, std::string file) : _log(log), _file(std::move(file)) {
         for (const engine::LogLine& l : log.Lines()) {
-            p.Check(l.text.find_first_of("\r\n") == std::string::npos, "a log line breaks: " + Quoted(l.text));
+            p.Check(l.text.find_first_of("\r\n") == std::string::npos,
+                    "a log line breaks: " + Quoted(l.text));
             p.Check(l.text.size() <= 400, "a log line of " + std::to_string(l.text.size()) + " characters");
             if (l.level != engine::LogLevel::Normal) ++_complaints;
         }
@@ -941,19 +942,24 @@ json TableJson(const char* listKey, const char* rowsKey, const std::vector<Entry
 json ShopJson(const ShopConfig& shop) {
     return TableJson("listShopConfig", "listItem", shop.listShopConfig, &ListSectionShop::listItem,
                      [](const ItemShopData& i) -> json {
-                         return {{"itemIndex", i.itemIndex}, {"itemType", i.itemType},
+                         return {{"itemIndex", i.itemIndex},       {"itemType", i.itemType},
                                  {"levelRequire", i.levelRequire}, {"isLock", i.isLock},
-                                 {"itemName", i.itemName}, {"itemInfo", i.itemInfo}};
+                                 {"itemName", i.itemName},         {"itemInfo", i.itemInfo}};
                      });
 }
 
 json ChallengeJson(const ChallengeConfig& table) {
     return TableJson("listChallengeConfig", "listStage", table.listChallengeConfig, &ListChallenge::listStage,
                      [](const ChallengeStageData& s) -> json {
-                         return {{"challengeIndex", s.challengeIndex}, {"stageIndex", s.stageIndex},
-                                 {"popLimit", s.popLimit}, {"time", s.time}, {"botKill", s.botKill},
-                                 {"bossKill", s.bossKill}, {"killCombo", s.killCombo},
-                                 {"events", s.events}, {"info", s.info}};
+                         return {{"challengeIndex", s.challengeIndex},
+                                 {"stageIndex", s.stageIndex},
+                                 {"popLimit", s.popLimit},
+                                 {"time", s.time},
+                                 {"botKill", s.botKill},
+                                 {"bossKill", s.bossKill},
+                                 {"killCombo", s.killCombo},
+                                 {"events", s.events},
+                                 {"info", s.info}};
                      });
 }
 
@@ -1054,7 +1060,8 @@ std::string ShopTable(std::string_view input) {
         for (size_t pos = 0; pos < items.size(); ++pos) {
             const ItemShopData& item = items[pos];
             const std::string where = section + " item " + std::to_string(pos);
-            p.Check(item.itemIndex == static_cast<int32_t>(pos), where + " has itemIndex " + std::to_string(item.itemIndex));
+            p.Check(item.itemIndex == static_cast<int32_t>(pos),
+                    where + " has itemIndex " + std::to_string(item.itemIndex));
             p.Check(item.itemType == kind, where + " has itemType " + std::to_string(item.itemType));
             p.Check(item.levelRequire >= 0 && item.levelRequire <= maxLevel,
                     where + " levelRequire " + std::to_string(item.levelRequire));
@@ -1064,8 +1071,9 @@ std::string ShopTable(std::string_view input) {
         }
     }
     // The leaderboard reward and the selected cards are found by index.
-    p.Check(shop.listShopConfig[0].listItem.size() > 18 && shop.listShopConfig[0].listItem[18].itemIndex == 18,
-            "no fish 18 for the leaderboard reward");
+    p.Check(
+        shop.listShopConfig[0].listItem.size() > 18 && shop.listShopConfig[0].listItem[18].itemIndex == 18,
+        "no fish 18 for the leaderboard reward");
 
     // The next unlock: the first record, sections then table order, of the next level.
     std::vector<int> levels;
@@ -1097,20 +1105,22 @@ std::string ShopTable(std::string_view input) {
         for (size_t pos = 0; pos < items->size(); ++pos) {
             const std::string where = sectionWhere + ".listItem[" + std::to_string(pos) + "]";
             const int64_t k = static_cast<int64_t>(kind), at = static_cast<int64_t>(pos);
-            const bool usable = CheckRecord(
-                p, heard, (*items)[pos], where,
-                {{"itemIndex", [&](const json& v) { return IntIn(v, at, at); }},
-                 {"itemType", [&](const json& v) { return IntIn(v, k, k); }},
-                 {"levelRequire", [&](const json& v) { return IntIn(v, 0, maxLevel); }},
-                 {"isLock", [](const json& v) { return v.is_boolean(); }},
-                 {"itemName", [](const json& v) { return v.is_string(); }},
-                 {"itemInfo", [](const json& v) { return v.is_string(); }}});
+            const bool usable =
+                CheckRecord(p, heard, (*items)[pos], where,
+                            {{"itemIndex", [&](const json& v) { return IntIn(v, at, at); }},
+                             {"itemType", [&](const json& v) { return IntIn(v, k, k); }},
+                             {"levelRequire", [&](const json& v) { return IntIn(v, 0, maxLevel); }},
+                             {"isLock", [](const json& v) { return v.is_boolean(); }},
+                             {"itemName", [](const json& v) { return v.is_string(); }},
+                             {"itemInfo", [](const json& v) { return v.is_string(); }}});
             clean &= usable && pos < size;
-            if (pos >= size) p.Check(heard.Said(where), where + " is past the ownership string and nothing says so");
+            if (pos >= size)
+                p.Check(heard.Said(where), where + " is past the ownership string and nothing says so");
             if (!usable || pos >= size) continue;
             const json& r = (*items)[pos];
             const ItemShopData& item = shop.listShopConfig[kind].listItem[pos];
-            p.Check(item.levelRequire == r["levelRequire"].get<int32_t>() && item.isLock == r["isLock"].get<bool>() &&
+            p.Check(item.levelRequire == r["levelRequire"].get<int32_t>() &&
+                        item.isLock == r["isLock"].get<bool>() &&
                         item.itemName == r["itemName"].get_ref<const std::string&>() &&
                         item.itemInfo == r["itemInfo"].get_ref<const std::string&>(),
                     where + " was usable as it is but reads differently");
@@ -1131,7 +1141,8 @@ std::string ChallengeTable(std::string_view input) {
             std::to_string(table.listChallengeConfig.size()) + " challenges");
     if (table.listChallengeConfig.size() != static_cast<size_t>(CHALLENGE_COUNT)) return p.Take();
     for (int c = 0; c < CHALLENGE_COUNT; ++c) {
-        const std::vector<ChallengeStageData>& stages = table.listChallengeConfig[static_cast<size_t>(c)].listStage;
+        const std::vector<ChallengeStageData>& stages =
+            table.listChallengeConfig[static_cast<size_t>(c)].listStage;
         p.Check(stages.size() == static_cast<size_t>(Config::MAX_CHALLENGE_STAGE),
                 "challenge " + std::to_string(c) + " holds " + std::to_string(stages.size()) + " stages");
         if (stages.size() != static_cast<size_t>(Config::MAX_CHALLENGE_STAGE)) continue;
@@ -1145,8 +1156,8 @@ std::string ChallengeTable(std::string_view input) {
             p.Check(current.botKill >= 0 && current.bossKill >= 0 && current.killCombo >= 0,
                     where + " has a negative target");
             const Config::CHALLENGE_TYPE type = ObjectiveOf(current);
-            const Config::CHALLENGE_TYPE want = current.botKill > 0    ? Config::CHALLENGE_TYPE::FISH
-                                                : current.bossKill > 0 ? Config::CHALLENGE_TYPE::BOSS
+            const Config::CHALLENGE_TYPE want = current.botKill > 0     ? Config::CHALLENGE_TYPE::FISH
+                                                : current.bossKill > 0  ? Config::CHALLENGE_TYPE::BOSS
                                                 : current.killCombo > 0 ? Config::CHALLENGE_TYPE::COMBO
                                                                         : Config::CHALLENGE_TYPE::TIME;
             p.Check(type == want, where + " objective " + std::to_string(type));
@@ -1158,7 +1169,8 @@ std::string ChallengeTable(std::string_view input) {
             // The arena moves to the element after the first occurrence of the event it just ran.
             size_t at = 0;
             for (int moment = 0; moment < 5; ++moment) {
-                const auto first = std::find(current.events.begin(), current.events.end(), current.events[at]);
+                const auto first =
+                    std::find(current.events.begin(), current.events.end(), current.events[at]);
                 at = (static_cast<size_t>(first - current.events.begin()) + 1) % current.events.size();
                 p.Check(at < current.events.size(), where + " event walk left the list");
             }
@@ -1177,8 +1189,9 @@ std::string ChallengeTable(std::string_view input) {
         }
         const size_t played = static_cast<size_t>(Config::MAX_CHALLENGE_STAGE);
         if (stages->size() != played) {
-            p.Check(heard.Said(challengeWhere, "stages"), challengeWhere + " has " + std::to_string(stages->size()) +
-                                                              " stages and nothing says so");
+            p.Check(
+                heard.Said(challengeWhere, "stages"),
+                challengeWhere + " has " + std::to_string(stages->size()) + " stages and nothing says so");
             clean = false;
         }
         for (size_t s = 0; s < std::min(stages->size(), played); ++s) {
@@ -1202,8 +1215,10 @@ std::string ChallengeTable(std::string_view input) {
             if (r.is_object() && r.contains("info") && r["info"].is_string())
                 p.Check(stage.info == r["info"].get_ref<const std::string&>(), where + " info changed");
             if (!usable) continue;
-            p.Check(stage.popLimit == r["popLimit"].get<int32_t>() && stage.time == r["time"].get<int32_t>() &&
-                        stage.botKill == r["botKill"].get<int32_t>() && stage.bossKill == r["bossKill"].get<int32_t>() &&
+            p.Check(stage.popLimit == r["popLimit"].get<int32_t>() &&
+                        stage.time == r["time"].get<int32_t>() &&
+                        stage.botKill == r["botKill"].get<int32_t>() &&
+                        stage.bossKill == r["bossKill"].get<int32_t>() &&
                         stage.killCombo == r["killCombo"].get<int32_t>() &&
                         stage.events == r["events"].get<std::vector<int32_t>>(),
                     where + " was usable as it is but reads differently");

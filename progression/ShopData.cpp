@@ -81,9 +81,9 @@ ListSectionShop ReadSection(const json* section, int kind, const std::string& wh
         }
         field.Within(TableReading::Key("levelRequire"), item.levelRequire, 0, maxLevel);
         if (item.itemIndex < 0 || item.itemIndex >= size) {
-            field.Warn("\"itemIndex\" " + std::to_string(item.itemIndex) + " is outside the " + std::to_string(size) +
-                       " " + KindName(kind) + " items the profile holds (0.." + std::to_string(size - 1) +
-                       "); skipped");
+            field.Warn("\"itemIndex\" " + std::to_string(item.itemIndex) + " is outside the " +
+                       std::to_string(size) + " " + KindName(kind) + " items the profile holds (0.." +
+                       std::to_string(size - 1) + "); skipped");
             continue;
         }
         read.push_back({std::move(item), p, recordWhere});
@@ -138,8 +138,9 @@ ShopConfig ParseShopConfig(std::string_view text, std::string_view source) {
 
     ShopConfig config;
     for (int kind = 0; kind < SHOP_SECTION_COUNT; ++kind) {
-        const json* section =
-            sections && static_cast<size_t>(kind) < sections->size() ? &(*sections)[static_cast<size_t>(kind)] : nullptr;
+        const json* section = sections && static_cast<size_t>(kind) < sections->size()
+                                  ? &(*sections)[static_cast<size_t>(kind)]
+                                  : nullptr;
         const std::string where = "Shop: " + file + " listShopConfig[" + std::to_string(kind) + "]";
         config.listShopConfig.push_back(ReadSection(section, kind, where));
     }

@@ -18,10 +18,10 @@ class AdsManager : public Singleton<AdsManager> {
 public:
     static constexpr const char* NO_ADS_TOAST = "No Ads Available!!!";
 
-    bool _isAllowAds = true;      // the ads switch
-    bool _bannerAdState = false;  // the banner was last asked to show
-    bool _isShowingAds = false;   // a full-screen ad was requested and has not ended yet
-    bool _isShowAdsInter = false; // an interstitial is on screen
+    bool _isAllowAds = true;       // the ads switch
+    bool _bannerAdState = false;   // the banner was last asked to show
+    bool _isShowingAds = false;    // a full-screen ad was requested and has not ended yet
+    bool _isShowAdsInter = false;  // an interstitial is on screen
 
     // Stand-in switches, for tests and the debug menu: whether an ad of each kind is loaded.
     bool _rewardAvailable = true;

@@ -36,8 +36,8 @@ engine::Transform* Popup::PanelTransform() const {
 
 bool Popup::HasParts(const char* operation) const {
     if (_panel && _mask) return true;
-    engine::Log::Warning("Popup: dialog '" + GetGameObject()->Name() + "' has no " + (_panel ? "mask" : "panel") +
-                         ", " + operation + " skips its animation");
+    engine::Log::Warning("Popup: dialog '" + GetGameObject()->Name() + "' has no " +
+                         (_panel ? "mask" : "panel") + ", " + operation + " skips its animation");
     return false;
 }
 

@@ -20,14 +20,14 @@ class RectTransform;
 class Popup : public engine::Component {
 public:
     static constexpr float DEFAULT_TARGET_ALPHA = 0.7f;
-    static constexpr float SHOW_DURATION = 0.4f;      // scale pop
-    static constexpr float FADE_IN_DURATION = 0.3f;   // zoom and fade
-    static constexpr float CLOSE_DURATION = 0.3f;     // both closings
-    static constexpr float ZOOM_SCALE = 1.5f;         // where the zoom starts and ends
+    static constexpr float SHOW_DURATION = 0.4f;     // scale pop
+    static constexpr float FADE_IN_DURATION = 0.3f;  // zoom and fade
+    static constexpr float CLOSE_DURATION = 0.3f;    // both closings
+    static constexpr float ZOOM_SCALE = 1.5f;        // where the zoom starts and ends
 
     engine::Ref<engine::RectTransform> _rectTransform;
-    engine::Ref<engine::Image> _mask;          // only its alpha is animated
-    engine::Ref<engine::AlphaGroup> _panel;    // alpha and scale are animated
+    engine::Ref<engine::Image> _mask;           // only its alpha is animated
+    engine::Ref<engine::AlphaGroup> _panel;     // alpha and scale are animated
     float _targetAlpha = DEFAULT_TARGET_ALPHA;  // mask alpha while open
     bool _isAllowClick = true;                  // at rest, fully open or fully closed
     // The template's close button; it is wired to OnClickHide. None for dialogs that close

@@ -39,8 +39,8 @@ namespace {
 
 // ---- the look shared by every dialog ----
 
-constexpr Color MASK_COLOR{0.02f, 0.05f, 0.14f, 1};     // deep-sea navy behind every dialog
-constexpr Color INK{0.10f, 0.11f, 0.23f, 1};            // text on the light panels
+constexpr Color MASK_COLOR{0.02f, 0.05f, 0.14f, 1};        // deep-sea navy behind every dialog
+constexpr Color INK{0.10f, 0.11f, 0.23f, 1};               // text on the light panels
 constexpr Color TITLE_SHADOW{0.50f, 0.24f, 0.02f, 0.65f};  // under the titles on the orange ribbon
 constexpr Color LABEL_SHADOW{0.02f, 0.05f, 0.14f, 0.55f};
 
@@ -72,8 +72,8 @@ Image* AddImage(GameObject* parent, const std::string& name, const std::string& 
 }
 
 // A bold label with a soft drop shadow drawn under it.
-Text* AddLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Color color,
-               Vec2 size, Vec2 pos, Color shadow, Vec2 anchor = {0.5f, 0.5f}) {
+Text* AddLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
+               Color color, Vec2 size, Vec2 pos, Color shadow, Vec2 anchor = {0.5f, 0.5f}) {
     if (shadow.a > 0) {
         GameObject* s = CreateUiObject(name + "Shadow", parent);
         Place(s, anchor, size, {pos.x + 2, pos.y - 4});
@@ -93,8 +93,8 @@ Text* AddLabel(GameObject* parent, const std::string& name, const std::string& t
     return t;
 }
 
-Button* AddIconButton(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 pos,
-                      Vec2 anchor) {
+Button* AddIconButton(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 size,
+                      Vec2 pos, Vec2 anchor) {
     Image* img = AddImage(parent, name, sprite, size, pos, anchor);
     img->SetRaycastTarget(true);
     auto* b = img->GetGameObject()->AddComponent<Button>();
@@ -110,7 +110,7 @@ enum class Frame { Large, Small, Art };
 struct FrameLook {
     const char* sprite;
     Vec2 size;
-    Vec2 ribbon;       // title ribbon across the top edge
+    Vec2 ribbon;  // title ribbon across the top edge
     int titleSize;
     float iconSize;
     float iconY;
@@ -135,12 +135,12 @@ struct Parts {
 
 struct DialogLook {
     const char* path;
-    const char* title;      // none for picture dialogs
+    const char* title;  // none for picture dialogs
     Frame frame;
-    const char* picture;    // the icon in the middle, or the whole picture of an Art frame
-    bool medallion;         // a white icon sits on a round blue badge
-    const char* line;       // one line under the icon
-    Vec2 artSize;           // Art frames: the picture's own size
+    const char* picture;  // the icon in the middle, or the whole picture of an Art frame
+    bool medallion;       // a white icon sits on a round blue badge
+    const char* line;     // one line under the icon
+    Vec2 artSize;         // Art frames: the picture's own size
     Popup* (*add)(GameObject*);
     void (*wire)(Parts&);
 };
@@ -151,8 +151,8 @@ Popup* AddDialog(GameObject* obj) {
 }
 
 // A text that is itself the button (the decline link under the big button).
-Button* AddTextButton(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Color color,
-                      Vec2 size, Vec2 pos) {
+Button* AddTextButton(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
+                      Color color, Vec2 size, Vec2 pos) {
     Text* t = AddLabel(parent, name, text, fontSize, color, size, pos, {0, 0, 0, 0});
     t->SetRaycastTarget(true);
     auto* b = t->GetGameObject()->AddComponent<Button>();
@@ -201,11 +201,12 @@ void WireRevive(Parts& p) {
     view->_rectFill = fill;
     AddImage(p.panel, "TimeBadge", "Sprites/UI/button_round_blue", {192, 192}, {0, RING_Y});
     // Labels that change carry no drop shadow: a shadow copy would keep the first text.
-    view->_lbTime = AddLabel(p.panel, "LbTime", "5", 110, {1, 1, 1, 1}, {200, 160}, {0, RING_Y + 4}, {0, 0, 0, 0});
+    view->_lbTime =
+        AddLabel(p.panel, "LbTime", "5", 110, {1, 1, 1, 1}, {200, 160}, {0, RING_Y + 4}, {0, 0, 0, 0});
 
     // The big revive button: watch an ad, come back.
-    Button* revive = AddIconButton(p.panel, "BtnRevive", "Sprites/UI/button_green", {500, 132}, {0, -168},
-                                   {0.5f, 0.5f});
+    Button* revive =
+        AddIconButton(p.panel, "BtnRevive", "Sprites/UI/button_green", {500, 132}, {0, -168}, {0.5f, 0.5f});
     revive->GetComponent<Image>()->SetPreserveAspect(false);
     GameObject* btn = revive->GetGameObject();
     AddImage(btn, "IconAds", "Sprites/UI/icon_ads", {84, 84}, {-170, 6});
@@ -236,46 +237,167 @@ void WireChallengeInfo(Parts& p) {
 // In the order the UI manager creates them.
 const std::vector<DialogLook>& Dialogs() {
     static const std::vector<DialogLook> dialogs = {
-        {"Popups/ReviveView", "Revive?", Frame::Large, nullptr, false, nullptr, {}, AddDialog<ReviveView>, WireRevive},
-        {"Popups/ShopView", "Shop", Frame::Large, "Sprites/UI/icon_shop", false, "Fish, blades and trails", {},
-         AddDialog<ShopView>, nullptr},
-        {"Popups/MatchMakingView", "Matchmaking", Frame::Large, "Sprites/UI/icon_spinner", true,
-         "Finding opponents", {}, AddDialog<MatchMakingView>, nullptr},
-        {"Popups/PauseView", "Paused", Frame::Small, "Sprites/UI/icon_pause", true, "The match is on hold", {},
-         AddDialog<PauseView>, nullptr},
-        {"Popups/SettingView", "Settings", Frame::Small, "Sprites/UI/icon_settings", true,
-         "Sound, music and vibration", {}, AddDialog<SettingView>, nullptr},
-        {"Popups/WinView", nullptr, Frame::Art, "Sprites/UI/victory", false, nullptr, {1200, 640},
-         AddDialog<WinView>, nullptr},
-        {"Popups/UnlockView", "Unlocked!", Frame::Small, "Sprites/UI/icon_gift", false, "Something new is yours",
-         {}, AddDialog<UnlockView>, nullptr},
-        {"Popups/SelectMapView", "Select Map", Frame::Large, "Sprites/UI/icon_map", false, "Pick an arena", {},
-         AddDialog<SelectMapView>, nullptr},
-        {"Popups/SelectAvatarView", "Select Avatar", Frame::Large, "Sprites/Flags/DEF", false, "Pick your flag", {},
-         AddDialog<SelectAvatarView>, nullptr},
-        {"Popups/RatingView", "Rate Bladefin", Frame::Small, nullptr, false, "Enjoying the game?", {},
-         AddDialog<RatingView>, WireRating},
-        {"Popups/SelectChallengeView", "Challenges", Frame::Large, "Sprites/UI/icon_challenge", false,
-         "Three challenges, ten stages each", {}, AddDialog<SelectChallengeView>, nullptr},
-        {"Popups/StageCompleteView", nullptr, Frame::Art, "Sprites/UI/stage_complete", false, nullptr, {1200, 520},
-         AddDialog<StageCompleteView>, nullptr},
-        {"Popups/ChallengeResultView", "Stage Result", Frame::Large, "Sprites/UI/icon_trophy", false,
-         "Challenge progress", {}, AddDialog<ChallengeResultView>, WireChallengeResult},
-        {"Popups/ChallengeInfoView", "Objective", Frame::Small, "Sprites/UI/icon_challenge", false,
-         "Complete the objective", {}, AddDialog<ChallengeInfoView>, WireChallengeInfo},
-        {"Popups/CheckInternetView", "No Connection", Frame::Small, "Sprites/UI/icon_spinner", true,
-         "Check your connection and try again", {}, AddDialog<ConnectionView>, nullptr},
-        {"Popups/DailyRewardView", "Lucky Wheel", Frame::Large, "Sprites/UI/icon_wheel", false,
-         "Spin the wheel for prizes", {}, AddDialog<DailyRewardView>, nullptr},
-        {"Popups/ConnectGGSView", "Leaderboard", Frame::Small, "Sprites/UI/icon_leaderboard", false,
-         "Sign in to join the leaderboard", {}, AddDialog<ConnectGGSView>, nullptr},
+        {"Popups/ReviveView",
+         "Revive?",
+         Frame::Large,
+         nullptr,
+         false,
+         nullptr,
+         {},
+         AddDialog<ReviveView>,
+         WireRevive},
+        {"Popups/ShopView",
+         "Shop",
+         Frame::Large,
+         "Sprites/UI/icon_shop",
+         false,
+         "Fish, blades and trails",
+         {},
+         AddDialog<ShopView>,
+         nullptr},
+        {"Popups/MatchMakingView",
+         "Matchmaking",
+         Frame::Large,
+         "Sprites/UI/icon_spinner",
+         true,
+         "Finding opponents",
+         {},
+         AddDialog<MatchMakingView>,
+         nullptr},
+        {"Popups/PauseView",
+         "Paused",
+         Frame::Small,
+         "Sprites/UI/icon_pause",
+         true,
+         "The match is on hold",
+         {},
+         AddDialog<PauseView>,
+         nullptr},
+        {"Popups/SettingView",
+         "Settings",
+         Frame::Small,
+         "Sprites/UI/icon_settings",
+         true,
+         "Sound, music and vibration",
+         {},
+         AddDialog<SettingView>,
+         nullptr},
+        {"Popups/WinView",
+         nullptr,
+         Frame::Art,
+         "Sprites/UI/victory",
+         false,
+         nullptr,
+         {1200, 640},
+         AddDialog<WinView>,
+         nullptr},
+        {"Popups/UnlockView",
+         "Unlocked!",
+         Frame::Small,
+         "Sprites/UI/icon_gift",
+         false,
+         "Something new is yours",
+         {},
+         AddDialog<UnlockView>,
+         nullptr},
+        {"Popups/SelectMapView",
+         "Select Map",
+         Frame::Large,
+         "Sprites/UI/icon_map",
+         false,
+         "Pick an arena",
+         {},
+         AddDialog<SelectMapView>,
+         nullptr},
+        {"Popups/SelectAvatarView",
+         "Select Avatar",
+         Frame::Large,
+         "Sprites/Flags/DEF",
+         false,
+         "Pick your flag",
+         {},
+         AddDialog<SelectAvatarView>,
+         nullptr},
+        {"Popups/RatingView",
+         "Rate Bladefin",
+         Frame::Small,
+         nullptr,
+         false,
+         "Enjoying the game?",
+         {},
+         AddDialog<RatingView>,
+         WireRating},
+        {"Popups/SelectChallengeView",
+         "Challenges",
+         Frame::Large,
+         "Sprites/UI/icon_challenge",
+         false,
+         "Three challenges, ten stages each",
+         {},
+         AddDialog<SelectChallengeView>,
+         nullptr},
+        {"Popups/StageCompleteView",
+         nullptr,
+         Frame::Art,
+         "Sprites/UI/stage_complete",
+         false,
+         nullptr,
+         {1200, 520},
+         AddDialog<StageCompleteView>,
+         nullptr},
+        {"Popups/ChallengeResultView",
+         "Stage Result",
+         Frame::Large,
+         "Sprites/UI/icon_trophy",
+         false,
+         "Challenge progress",
+         {},
+         AddDialog<ChallengeResultView>,
+         WireChallengeResult},
+        {"Popups/ChallengeInfoView",
+         "Objective",
+         Frame::Small,
+         "Sprites/UI/icon_challenge",
+         false,
+         "Complete the objective",
+         {},
+         AddDialog<ChallengeInfoView>,
+         WireChallengeInfo},
+        {"Popups/CheckInternetView",
+         "No Connection",
+         Frame::Small,
+         "Sprites/UI/icon_spinner",
+         true,
+         "Check your connection and try again",
+         {},
+         AddDialog<ConnectionView>,
+         nullptr},
+        {"Popups/DailyRewardView",
+         "Lucky Wheel",
+         Frame::Large,
+         "Sprites/UI/icon_wheel",
+         false,
+         "Spin the wheel for prizes",
+         {},
+         AddDialog<DailyRewardView>,
+         nullptr},
+        {"Popups/ConnectGGSView",
+         "Leaderboard",
+         Frame::Small,
+         "Sprites/UI/icon_leaderboard",
+         false,
+         "Sign in to join the leaderboard",
+         {},
+         AddDialog<ConnectGGSView>,
+         nullptr},
     };
     return dialogs;
 }
 
 const DialogLook& EndGameLook() {
-    static const DialogLook look{nullptr, "Results", Frame::Large, "Sprites/UI/icon_trophy", false, "Match over",
-                                 {}, AddDialog<EndGameView>, nullptr};
+    static const DialogLook look{nullptr, "Results",    Frame::Large, "Sprites/UI/icon_trophy",
+                                 false,   "Match over", {},           AddDialog<EndGameView>,
+                                 nullptr};
     return look;
 }
 
@@ -312,8 +434,8 @@ GameObject* BuildDialog(const DialogLook& d, const std::string& name, GameObject
         back->SetPreserveAspect(false);
         Stretch(back->GetGameObject());
         Image* ribbon = AddImage(panel, "Header", "Sprites/UI/panel_header", look.ribbon, {0, -6}, {0.5f, 1});
-        parts.title = AddLabel(ribbon->GetGameObject(), "Title", d.title ? d.title : "", look.titleSize, {1, 1, 1, 1},
-                               {look.ribbon.x - 120, look.ribbon.y}, {0, 8}, TITLE_SHADOW);
+        parts.title = AddLabel(ribbon->GetGameObject(), "Title", d.title ? d.title : "", look.titleSize,
+                               {1, 1, 1, 1}, {look.ribbon.x - 120, look.ribbon.y}, {0, 8}, TITLE_SHADOW);
         if (d.picture) {
             const float s = look.iconSize;
             if (d.medallion) {
@@ -324,14 +446,15 @@ GameObject* BuildDialog(const DialogLook& d, const std::string& name, GameObject
             }
         }
         if (d.line) {
-            parts.line = AddLabel(panel, "Line", d.line, look.lineSize, INK, {size.x - 140, 110}, {0, look.lineY},
-                                  {0, 0, 0, 0});
+            parts.line = AddLabel(panel, "Line", d.line, look.lineSize, INK, {size.x - 140, 110},
+                                  {0, look.lineY}, {0, 0, 0, 0});
             parts.line->SetWrap(true);
         }
     }
     // Picture dialogs close themselves when their animation is over.
     if (!art)
-        popup->_btnClose = AddIconButton(panel, "BtnClose", "Sprites/UI/icon_close", {104, 104}, {-34, -34}, {1, 1});
+        popup->_btnClose =
+            AddIconButton(panel, "BtnClose", "Sprites/UI/icon_close", {104, 104}, {-34, -34}, {1, 1});
     if (d.wire) d.wire(parts);
     return root;
 }
@@ -362,8 +485,8 @@ GameObject* BuildToast(GameObject* parent) {
     return root;
 }
 
-GameObject* BuildBanner(GameObject* parent, const char* name, const char* spritePrefix, int count, Vec2 size, float y,
-                        BannerText* (*add)(GameObject*)) {
+GameObject* BuildBanner(GameObject* parent, const char* name, const char* spritePrefix, int count, Vec2 size,
+                        float y, BannerText* (*add)(GameObject*)) {
     GameObject* root = CreateUiObject(name, parent);
     root->SetActive(false);  // shown by the UI manager
     Place(root, {0.5f, 0.5f}, size, {0, y});
@@ -402,7 +525,7 @@ GameObject* Holder() {
         s = Store{};
         s.engine = &e;
         GameObject* h = e.CreateGameObject("PopupTemplates");
-        h->SetActive(false);  // templates never run; their copies do
+        h->SetActive(false);     // templates never run; their copies do
         e.DontDestroyOnLoad(h);  // the toast is copied long after the scene that built it
         s.holder = h;
     }

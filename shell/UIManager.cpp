@@ -36,11 +36,15 @@ namespace {
 
 // Collaborators that arrive with later work; until then they do nothing and the challenge switch
 // reads as on.
-void LoadInfoPlayer() {}           // the home screen's level and name
-void InitArenaDefaultState() {}    // the arena back to its idle look
-void EndChallenge() {}             // the challenge session closed
-void ShowBannerAd(bool show) { AdsManager::Instance()->ShowBannerAd(show); }
-bool IsChallengeEnabled() { return true; }
+void LoadInfoPlayer() {}         // the home screen's level and name
+void InitArenaDefaultState() {}  // the arena back to its idle look
+void EndChallenge() {}           // the challenge session closed
+void ShowBannerAd(bool show) {
+    AdsManager::Instance()->ShowBannerAd(show);
+}
+bool IsChallengeEnabled() {
+    return true;
+}
 
 }  // namespace
 
@@ -64,7 +68,8 @@ void UIManager::BuildMissingSceneParts() {
     if (!_endGameView)
         _endGameView = PopupTemplates::BuildEndGameView(_popupParent.Get())->GetComponent<EndGameView>();
     if (!_toast)
-        if (engine::GameObject* t = PopupTemplates::Load(PopupTemplates::TOAST_PATH)) _toast = t->GetComponent<Toast>();
+        if (engine::GameObject* t = PopupTemplates::Load(PopupTemplates::TOAST_PATH))
+            _toast = t->GetComponent<Toast>();
 }
 
 template <class T>
@@ -114,15 +119,16 @@ void UIManager::LoadAllPopups() {
     made(_dailyRewardView, CreatePopup<DailyRewardView>("Popups/DailyRewardView"));
     made(_connectGGSView, CreatePopup<ConnectGGSView>("Popups/ConnectGGSView"));
     // Every dialog stays hidden until its show operation; their creation-time set-up has run.
-    for (Popup* p : {static_cast<Popup*>(_reviveView.Get()), static_cast<Popup*>(_shopView.Get()),
-                     static_cast<Popup*>(_matchMakingView.Get()), static_cast<Popup*>(_pauseView.Get()),
-                     static_cast<Popup*>(_settingView.Get()), static_cast<Popup*>(_winView.Get()),
-                     static_cast<Popup*>(_unlockView.Get()), static_cast<Popup*>(_selectMapView.Get()),
-                     static_cast<Popup*>(_selectAvatarView.Get()), static_cast<Popup*>(_ratingView.Get()),
-                     static_cast<Popup*>(_selectChallengeView.Get()), static_cast<Popup*>(_stageCompleteView.Get()),
-                     static_cast<Popup*>(_challengeResultView.Get()), static_cast<Popup*>(_challengeInfoView.Get()),
-                     _checkInternetView.Get(), static_cast<Popup*>(_dailyRewardView.Get()),
-                     static_cast<Popup*>(_connectGGSView.Get())})
+    for (Popup* p :
+         {static_cast<Popup*>(_reviveView.Get()), static_cast<Popup*>(_shopView.Get()),
+          static_cast<Popup*>(_matchMakingView.Get()), static_cast<Popup*>(_pauseView.Get()),
+          static_cast<Popup*>(_settingView.Get()), static_cast<Popup*>(_winView.Get()),
+          static_cast<Popup*>(_unlockView.Get()), static_cast<Popup*>(_selectMapView.Get()),
+          static_cast<Popup*>(_selectAvatarView.Get()), static_cast<Popup*>(_ratingView.Get()),
+          static_cast<Popup*>(_selectChallengeView.Get()), static_cast<Popup*>(_stageCompleteView.Get()),
+          static_cast<Popup*>(_challengeResultView.Get()), static_cast<Popup*>(_challengeInfoView.Get()),
+          _checkInternetView.Get(), static_cast<Popup*>(_dailyRewardView.Get()),
+          static_cast<Popup*>(_connectGGSView.Get())})
         if (p) p->GetGameObject()->SetActive(false);
 }
 

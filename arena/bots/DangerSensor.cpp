@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arena/bots/EnemyController.h"
 #include "arena/Layers.h"
+#include "arena/bots/EnemyController.h"
+#include "arena/bots/SensorController.h"
 #include "arena/events/Monster.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerController.h"
-#include "arena/bots/SensorController.h"
 #include "arena/fish/Weapon.h"
 #include "engine/physics/physics.h"
 
@@ -58,7 +58,8 @@ void DangerSensor::HandleThreat(engine::Collider2D* other) {
     if (hub->_isEnable) return;
     Player* carrier = other->GetGameObject()->GetComponentInParent<Player>();
     // The monster is fled from wherever it heads; the course of the last blade stays as it was.
-    const bool monster = other->GetGameObject()->GetComponentInParent<Monster>() || (carrier && carrier->_isMonster);
+    const bool monster =
+        other->GetGameObject()->GetComponentInParent<Monster>() || (carrier && carrier->_isMonster);
     if (!monster) {
         Weapon* blade = other->GetGameObject()->GetComponentInParent<Weapon>();
         if (!blade) return;
@@ -88,7 +89,8 @@ bool DangerSensor::CheckIfBeingHunted() {
     if (!hub || hub->IsBotKilled()) return false;
     if (hub->_controller && hub->_controller->_killTarget) return false;
     engine::PhysicsWorld& world = engine::Engine::Current().Physics();
-    const auto hits = world.OverlapCircleAll(Centre(), Radius(), engine::PhysicsWorld::LayerBit(Layers::WEAPON));
+    const auto hits =
+        world.OverlapCircleAll(Centre(), Radius(), engine::PhysicsWorld::LayerBit(Layers::WEAPON));
     for (engine::Collider2D* c : hits) {
         Weapon* blade = c->GetGameObject()->GetComponentInParent<Weapon>();
         if (!blade || !blade->_thisPlayer || blade->_thisPlayer.Get() == hub->_player.Get()) continue;

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "arena/ArenaManager.h"
-#include "arena/templates/Catalogues.h"
 #include "arena/bots/DangerSensor.h"
+#include "arena/bots/SensorController.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerController.h"
 #include "arena/fish/PlayerModel.h"
-#include "arena/bots/SensorController.h"
+#include "arena/templates/Catalogues.h"
 #include "core/PlayerInfoManager.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
@@ -57,9 +57,11 @@ void EnemyController::LoadPlayerModel() {
     engine::GameObject* tpl = nullptr;
     if (bot->_isBoss) {
         const int map = UserData::_selectedMap();
-        const int boss = map >= 0 && map < static_cast<int>(BOSS_BY_MAP.size()) ? BOSS_BY_MAP[static_cast<size_t>(map)]
-                                                                                  : BOSS_BY_MAP[0];
-        if (boss < static_cast<int>(cat->_bossModels.size())) tpl = cat->_bossModels[static_cast<size_t>(boss)].Get();
+        const int boss = map >= 0 && map < static_cast<int>(BOSS_BY_MAP.size())
+                             ? BOSS_BY_MAP[static_cast<size_t>(map)]
+                             : BOSS_BY_MAP[0];
+        if (boss < static_cast<int>(cat->_bossModels.size()))
+            tpl = cat->_bossModels[static_cast<size_t>(boss)].Get();
         if (!tpl) Log::Warning("Velquor => Boss model " + std::to_string(boss) + " is not in the catalogue");
     } else if (a < skins) {
         tpl = cat->_playerModels[static_cast<size_t>(a)].Get();
@@ -77,7 +79,8 @@ void EnemyController::LoadPlayerModel() {
     obj->GetTransform().SetLocalRotation(0);
     PlayerModel* model = obj->GetComponent<PlayerModel>();
     if (!model) {
-        Log::Info("Velquor => EnemyController LoadPlayerModel crash. template has no PlayerModel: " + obj->Name());
+        Log::Info("Velquor => EnemyController LoadPlayerModel crash. template has no PlayerModel: " +
+                  obj->Name());
         engine::Destroy(obj);
         return;
     }
@@ -114,7 +117,8 @@ void EnemyController::InitControl() {
 
 bool EnemyController::BoostAllowedAgainst(const Player* prey) const {
     if (prey && prey->_isPlayer) {
-        if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA) return _isAllowBoost && _isBoostAtPlayer;
+        if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)
+            return _isAllowBoost && _isBoostAtPlayer;
         return prey->_playerInfo && prey->_playerInfo->level >= CHALLENGE_BOOST_LEVEL;
     }
     return _isAllowBoost;
@@ -135,7 +139,8 @@ void EnemyController::HandleChaseTarget(engine::GameObject* target) {
 
 void EnemyController::ChooseDestination(engine::GameObject* destination) {
     _targetLocation = destination;
-    if (destination) _targetDirection = (destination->GetTransform().Position().xy() - Position()).Normalized();
+    if (destination)
+        _targetDirection = (destination->GetTransform().Position().xy() - Position()).Normalized();
 }
 
 void EnemyController::UpdatePlayerMovement() {
@@ -143,10 +148,11 @@ void EnemyController::UpdatePlayerMovement() {
     ArenaManager* arena = ArenaManager::Instance();
     Vec2 n;
     if (engine::GameObject* prey = _killTarget.Get()) {
-        n = PlayerController::SmoothDamp(_lastDirection, _chaseDirection, _lerpVelocity, _directionDampling, dt);
+        n = PlayerController::SmoothDamp(_lastDirection, _chaseDirection, _lerpVelocity, _directionDampling,
+                                         dt);
         const float distance = Vec2::Distance(Position(), prey->GetTransform().Position().xy());
-        if (Vec2::Angle(n, _chaseDirection) < BOOST_ALIGN_ANGLE && distance > BOOST_MIN_DISTANCE && !_isBoost &&
-            BoostAllowedAgainst(prey->GetComponent<Player>()))
+        if (Vec2::Angle(n, _chaseDirection) < BOOST_ALIGN_ANGLE && distance > BOOST_MIN_DISTANCE &&
+            !_isBoost && BoostAllowedAgainst(prey->GetComponent<Player>()))
             StartBoost();
         _correctionTime += dt;
         if (_correctionTime >= _maxCorrectionTime) {
@@ -172,7 +178,8 @@ void EnemyController::UpdatePlayerMovement() {
             ChooseDestination(arena->GetNewTargetLocation(_targetLocation.Get()));
             EndBoost();
         }
-        n = PlayerController::SmoothDamp(_lastDirection, _targetDirection, _lerpVelocity, _directionDampling, dt);
+        n = PlayerController::SmoothDamp(_lastDirection, _targetDirection, _lerpVelocity, _directionDampling,
+                                         dt);
         _correctionTime += dt;
     }
 

@@ -21,9 +21,9 @@ class EnemyController : public engine::Component {
 public:
     // Boss skin by selected map: map 0 wears boss 2, map 1 boss 0, map 2 boss 3, map 3 boss 1.
     static constexpr std::array<int, 4> BOSS_BY_MAP = {2, 0, 3, 1};
-    static constexpr float BOOST_ALIGN_ANGLE = 5.0f;     // degrees between course and aim
-    static constexpr float BOOST_MIN_DISTANCE = 4.0f;    // world units to the prey
-    static constexpr int CHALLENGE_BOOST_LEVEL = 46;     // the player's growth level
+    static constexpr float BOOST_ALIGN_ANGLE = 5.0f;   // degrees between course and aim
+    static constexpr float BOOST_MIN_DISTANCE = 4.0f;  // world units to the prey
+    static constexpr int CHALLENGE_BOOST_LEVEL = 46;   // the player's growth level
     static constexpr float EVADE_ANGLE = 90.0f;
 
     engine::Ref<engine::Rigidbody2D> _rigidbody;

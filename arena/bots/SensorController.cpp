@@ -1,10 +1,10 @@
 #include "arena/bots/SensorController.h"
 
+#include "arena/Layers.h"
 #include "arena/bots/DangerSensor.h"
 #include "arena/bots/EnemyController.h"
-#include "arena/Layers.h"
-#include "arena/fish/Player.h"
 #include "arena/bots/TargetSensor.h"
+#include "arena/fish/Player.h"
 #include "engine/physics/physics.h"
 
 namespace SensorLayers {

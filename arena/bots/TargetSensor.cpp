@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/Layers.h"
 #include "arena/bots/DangerSensor.h"
 #include "arena/bots/EnemyController.h"
-#include "arena/Layers.h"
+#include "arena/bots/SensorController.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
-#include "arena/bots/SensorController.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
@@ -78,7 +78,8 @@ void TargetSensor::CheckOverLapSphere() {
     SensorController* hub = _sensorController.Get();
     if (!hub || hub->IsBotKilled() || HasPrey(*hub)) return;
     engine::PhysicsWorld& world = engine::Engine::Current().Physics();
-    const auto hits = world.OverlapCircleAll(Centre(), Radius(), engine::PhysicsWorld::LayerBit(Layers::MODEL));
+    const auto hits =
+        world.OverlapCircleAll(Centre(), Radius(), engine::PhysicsWorld::LayerBit(Layers::MODEL));
     for (engine::Collider2D* c : hits) {
         Player* fish = FishOf(c);
         if (!fish || fish == hub->_player.Get()) continue;

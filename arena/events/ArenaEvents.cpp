@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "arena/ArenaManager.h"
-#include "arena/events/Bomb.h"
-#include "arena/hud/CameraFollow.h"
 #include "arena/bots/EnemyController.h"
+#include "arena/events/Bomb.h"
 #include "arena/events/Monster.h"
 #include "arena/fish/Player.h"
+#include "arena/hud/CameraFollow.h"
 #include "core/Config.h"
 #include "core/EventManager.h"
 #include "engine/core/log.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "arena/events/ArenaEvents.h"
-#include "arena/hud/CameraFollow.h"
-#include "arena/templates/HazardTemplates.h"
-#include "arena/hud/Indicator.h"
 #include "arena/fish/Player.h"
+#include "arena/hud/CameraFollow.h"
+#include "arena/hud/Indicator.h"
+#include "arena/templates/HazardTemplates.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"

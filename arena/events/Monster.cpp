@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arena/events/ArenaEvents.h"
 #include "arena/ArenaManager.h"
-#include "arena/hud/CameraFollow.h"
-#include "arena/templates/HazardTemplates.h"
-#include "arena/hud/Indicator.h"
 #include "arena/Layers.h"
+#include "arena/events/ArenaEvents.h"
 #include "arena/fish/Player.h"
+#include "arena/hud/CameraFollow.h"
+#include "arena/hud/Indicator.h"
+#include "arena/templates/HazardTemplates.h"
 #include "core/EventManager.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"

@@ -1,10 +1,10 @@
 #include "arena/fish/Autopilot.h"
 
 #include "arena/ArenaManager.h"
-#include "arena/hud/CameraFollow.h"
 #include "arena/bots/EnemyController.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerController.h"
+#include "arena/hud/CameraFollow.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
 
@@ -106,7 +106,8 @@ Vec2 Autopilot::Course() {
         const Vec2 fromPrey = me - at;
         if (Vec2::Dot(fromPrey, heading) > 0) {
             const float side = Vec2::Cross(heading, fromPrey) >= 0 ? 90.0f : -90.0f;
-            want = (at + engine::Rotate(heading, side) * FLANK_DISTANCE - heading * FLANK_DISTANCE - me).Normalized();
+            want = (at + engine::Rotate(heading, side) * FLANK_DISTANCE - heading * FLANK_DISTANCE - me)
+                       .Normalized();
         } else {
             want = (at - heading * BEHIND_DISTANCE - me).Normalized();
         }
@@ -114,7 +115,8 @@ Vec2 Autopilot::Course() {
         // Nothing to chase: cruise between destination points, where the bots come and go.
         _cruiseTime += engine::Time::DeltaTime();
         engine::GameObject* dest = _destination.Get();
-        if (!dest || _cruiseTime > CRUISE_TIME || Vec2::Distance(me, dest->GetTransform().Position().xy()) < 2.0f) {
+        if (!dest || _cruiseTime > CRUISE_TIME ||
+            Vec2::Distance(me, dest->GetTransform().Position().xy()) < 2.0f) {
             dest = arena->GetNewTargetLocation(dest);
             _destination = dest;
             _cruiseTime = 0;

@@ -15,7 +15,7 @@ class PlayerController;
 
 class Autopilot : public engine::Component {
 public:
-    static constexpr float THINK_INTERVAL = 0.2f;   // game seconds between choices of prey
+    static constexpr float THINK_INTERVAL = 0.2f;  // game seconds between choices of prey
     static constexpr float BOSS_FLEE_RADIUS = 9.0f;
     static constexpr float CHASE_RADIUS = 16.0f;
     static constexpr float WALL_MARGIN = 3.0f;      // turn inwards this close to a border
@@ -23,10 +23,10 @@ public:
     static constexpr float FLANK_DISTANCE = 1.2f;   // round a prey's side this far out
     static constexpr float BEHIND_DISTANCE = 0.2f;  // then aim this far behind its centre
     static constexpr float BOOST_MIN_ENERGY = 0.35f;
-    static constexpr float DODGE_RADIUS = 3.5f;     // a blade this close and pointed at the fish...
-    static constexpr float DODGE_ANGLE = 40.0f;     // ...within this many degrees is sidestepped
-    static constexpr float WANDER_MIN_TIME = 0.3f;  // game seconds on one random heading...
-    static constexpr float WANDER_MAX_TIME = 2.5f;  // ...at most
+    static constexpr float DODGE_RADIUS = 3.5f;          // a blade this close and pointed at the fish...
+    static constexpr float DODGE_ANGLE = 40.0f;          // ...within this many degrees is sidestepped
+    static constexpr float WANDER_MIN_TIME = 0.3f;       // game seconds on one random heading...
+    static constexpr float WANDER_MAX_TIME = 2.5f;       // ...at most
     static constexpr float WANDER_BOOST_CHANCE = 0.35f;  // of a new heading coming with a boost
 
     engine::Ref<PlayerController> _controller;
@@ -37,7 +37,7 @@ public:
     float _thinkTime = 0;
     float _cruiseTime = 0;
     bool _randomSteer = false;
-    float _wanderTime = 0;        // left on the current random heading
+    float _wanderTime = 0;  // left on the current random heading
     engine::Vec2 _wanderCourse{};
     bool _wanderBoost = false;
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "arena/ArenaManager.h"
-#include "arena/hud/CameraFollow.h"
 #include "arena/bots/EnemyController.h"
-#include "arena/hud/Indicator.h"
-#include "arena/hud/ItemPlayerInfo.h"
+#include "arena/bots/SensorController.h"
 #include "arena/fish/PlayerController.h"
 #include "arena/fish/PlayerModel.h"
-#include "arena/bots/SensorController.h"
+#include "arena/hud/CameraFollow.h"
+#include "arena/hud/Indicator.h"
+#include "arena/hud/ItemPlayerInfo.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"

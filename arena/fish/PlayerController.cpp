@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arena/templates/Catalogues.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
+#include "arena/templates/Catalogues.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"

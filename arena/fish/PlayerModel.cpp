@@ -1,16 +1,15 @@
 #include "arena/fish/PlayerModel.h"
 
-#include "arena/fish/ShieldGain.h"
-
 #include <algorithm>
 #include <cmath>
 
-#include "arena/templates/Catalogues.h"
 #include "arena/fish/FishHead.h"
-#include "arena/hud/ItemPlayerInfo.h"
 #include "arena/fish/Player.h"
+#include "arena/fish/ShieldGain.h"
 #include "arena/fish/Trail.h"
 #include "arena/fish/Weapon.h"
+#include "arena/hud/ItemPlayerInfo.h"
+#include "arena/templates/Catalogues.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"

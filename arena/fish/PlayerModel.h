@@ -19,7 +19,6 @@ class SkeletalAnimation;
 class Collider2D;
 }  // namespace engine
 
-
 class PlayerModel : public engine::Component {
 public:
     static constexpr float MAX_MODEL_SCALE = 1.1f;

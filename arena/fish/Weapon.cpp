@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "arena/ArenaManager.h"
-#include "arena/fish/FishHead.h"
 #include "arena/Layers.h"
+#include "arena/fish/FishHead.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
 #include "core/EventManager.h"

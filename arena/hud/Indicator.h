@@ -26,5 +26,5 @@ public:
 // Places an off-screen arrow: shown only while the collider's nearest point to the camera centre is
 // out of view, clamped to the view's edge, and (when turn is set) turned by the edge or corner it
 // sits on. Returns whether the marked object is in view (true without a camera, which hides it).
-bool PlaceIndicator(engine::GameObject* indicator, const engine::Collider2D* collider, const CameraFollow* camera,
-                    bool turn);
+bool PlaceIndicator(engine::GameObject* indicator, const engine::Collider2D* collider,
+                    const CameraFollow* camera, bool turn);

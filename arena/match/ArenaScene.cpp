@@ -8,35 +8,35 @@
 #include <vector>
 
 #include "arena/ArenaManager.h"
-#include "arena/fish/Autopilot.h"
-#include "arena/fish/ButtonHoldable.h"
-#include "arena/hud/CameraFollow.h"
-#include "arena/templates/Catalogues.h"
-#include "arena/bots/DangerSensor.h"
-#include "arena/hud/EffectManager.h"
-#include "arena/bots/EnemyController.h"
-#include "arena/templates/HazardTemplates.h"
-#include "arena/hud/ItemPlayerInfo.h"
 #include "arena/Layers.h"
-#include "arena/match/Match.h"
-#include "arena/fish/Player.h"
-#include "arena/fish/PlayerController.h"
-#include "arena/fish/PlayerModel.h"
+#include "arena/bots/DangerSensor.h"
+#include "arena/bots/EnemyController.h"
 #include "arena/bots/SensorController.h"
 #include "arena/bots/TargetSensor.h"
 #include "arena/bots/TerrainDetection.h"
-#include "arena/templates/Templates.h"
+#include "arena/fish/Autopilot.h"
+#include "arena/fish/ButtonHoldable.h"
+#include "arena/fish/Player.h"
+#include "arena/fish/PlayerController.h"
+#include "arena/fish/PlayerModel.h"
+#include "arena/hud/CameraFollow.h"
+#include "arena/hud/EffectManager.h"
+#include "arena/hud/ItemPlayerInfo.h"
 #include "arena/hud/TextLeaderBoard.h"
+#include "arena/match/Match.h"
 #include "arena/match/Timer.h"
+#include "arena/templates/Catalogues.h"
+#include "arena/templates/HazardTemplates.h"
+#include "arena/templates/Templates.h"
 #include "core/EventManager.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/culling_group.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
-#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -165,8 +165,10 @@ GameObject* BuildBackground(GameObject* root, const json& map, const CameraFollo
     GameObject* bg = eng.CreateGameObject("Background", root);
     const std::string sprite = map.value("background", std::string());
     const float tile = std::max(1.0f, ReadNum(map, "backgroundTile", 10.24f));
-    const float halfW = follow->_borderHorizon + BACKGROUND_BEYOND, halfH = follow->_borderVertical + BACKGROUND_BEYOND;
-    const int cols = static_cast<int>(std::ceil(2 * halfW / tile)), rows = static_cast<int>(std::ceil(2 * halfH / tile));
+    const float halfW = follow->_borderHorizon + BACKGROUND_BEYOND,
+                halfH = follow->_borderVertical + BACKGROUND_BEYOND;
+    const int cols = static_cast<int>(std::ceil(2 * halfW / tile)),
+              rows = static_cast<int>(std::ceil(2 * halfH / tile));
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < cols; ++i) {
             GameObject* t = eng.CreateGameObject("Tile", bg);
@@ -194,8 +196,8 @@ void BuildMap(GameObject* root, GameObject* elements, const json& map) {
     }
     for (const json& t : map.value("terrain", json::array())) {
         if (!t.is_object()) continue;
-        GameObject* o =
-            eng.CreateGameObject("Terrain_" + t.value("piece", t.value("sprite", std::string("?"))), elements);
+        GameObject* o = eng.CreateGameObject(
+            "Terrain_" + t.value("piece", t.value("sprite", std::string("?"))), elements);
         const Vec2 p = ReadVec(t.value("position", json()), {0, 0});
         o->GetTransform().SetPosition({p.x, p.y, 0});
         o->SetTag(t.value("tag", std::string(Layers::TAG_TERRAIN)));
@@ -229,7 +231,8 @@ std::vector<engine::Ref<GameObject>> BuildTargetLocations(GameObject* root, cons
     GameObject* node = engine::Engine::Current().CreateGameObject("TargetLocations", root);
     const json points = map.value("targetLocations", json::array());
     for (size_t i = 0; i < points.size(); ++i) {
-        if (!(points[i].is_array() && points[i].size() == 2 && points[i][0].is_number() && points[i][1].is_number())) {
+        if (!(points[i].is_array() && points[i].size() == 2 && points[i][0].is_number() &&
+              points[i][1].is_number())) {
             engine::Log::Warning("Velquor => Map target location " + std::to_string(i) +
                                  " is not a pair of numbers; skipped");
             continue;
@@ -352,7 +355,8 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     if (cat->_indicator) {
         GameObject* indicator = engine::Instantiate(*cat->_indicator, templates);
         if (auto* sr = indicator->GetComponent<engine::SpriteRenderer>()) {
-            const float side = INDICATOR_SCREEN_SHARE * 2 * cam->OrthographicSize() / ArenaManager::INDICATOR_SCALE;
+            const float side =
+                INDICATOR_SCREEN_SHARE * 2 * cam->OrthographicSize() / ArenaManager::INDICATOR_SCALE;
             sr->SetSize({side, side});
         }
         arena->_prefIndicator = indicator;

@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "arena/ArenaManager.h"
-#include "arena/match/ArenaScene.h"
 #include "arena/fish/Autopilot.h"
 #include "arena/fish/Player.h"
+#include "arena/match/ArenaScene.h"
 #include "arena/match/Timer.h"
 #include "core/PlayerInfoManager.h"
-#include "shell/Popups/WinView.h"
-#include "shell/UIManager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/ui/event_system.h"
+#include "shell/Popups/WinView.h"
+#include "shell/UIManager.h"
 
 namespace {
 

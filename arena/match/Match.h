@@ -15,7 +15,7 @@ struct MatchSummary {
     bool won = false;       // the clock ran out with the player's fish alive
     int kills = 0;
     int score = 0;
-    int bestRank = 10;      // 0-based best leaderboard place; 10 when never on the board
+    int bestRank = 10;  // 0-based best leaderboard place; 10 when never on the board
     int botsSpawned = 0;
     std::vector<int32_t> events;  // the arena events started, in order
     int timeLeft = 0;             // on the clock when the match ended

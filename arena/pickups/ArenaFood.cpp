@@ -1,10 +1,10 @@
 #include "arena/pickups/ArenaFood.h"
 
 #include "arena/ArenaManager.h"
-#include "arena/templates/Catalogues.h"
+#include "arena/fish/PlayerModel.h"
 #include "arena/pickups/Energy.h"
 #include "arena/pickups/FishSmall.h"
-#include "arena/fish/PlayerModel.h"
+#include "arena/templates/Catalogues.h"
 #include "engine/core/log.h"
 
 using engine::GameObject;

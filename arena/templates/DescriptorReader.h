@@ -15,11 +15,13 @@
 
 namespace DescriptorReading {
 
-using nlohmann::json;
 using engine::Log;
 using engine::Vec2;
+using nlohmann::json;
 
-inline bool FitsFloat(double x) { return std::isfinite(x) && std::fabs(x) <= std::numeric_limits<float>::max(); }
+inline bool FitsFloat(double x) {
+    return std::isfinite(x) && std::fabs(x) <= std::numeric_limits<float>::max();
+}
 
 // Reads descriptor fields over defaults; a field of the wrong kind is logged and the default kept.
 
@@ -77,8 +79,10 @@ public:
         std::vector<float> out;
         if (v->is_array())
             for (const json& x : *v)
-                if (x.is_number() && FitsFloat(x.get<double>())) out.push_back(static_cast<float>(x.get<double>()));
-        if (!v->is_array() || out.size() != v->size() || out.empty()) return Wrong(key, "a list of numbers"), def;
+                if (x.is_number() && FitsFloat(x.get<double>()))
+                    out.push_back(static_cast<float>(x.get<double>()));
+        if (!v->is_array() || out.size() != v->size() || out.empty())
+            return Wrong(key, "a list of numbers"), def;
         return out;
     }
     // A bad entry keeps its place as an empty text where positions are item numbers; elsewhere

@@ -1,35 +1,34 @@
 #include "arena/templates/HazardTemplates.h"
 
-#include "arena/templates/DescriptorReader.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "arena/pickups/ArenaBuffs.h"
-#include "arena/events/ArenaEvents.h"
-#include "arena/pickups/ArenaFood.h"
 #include "arena/ArenaManager.h"
-#include "arena/events/Bomb.h"
-#include "arena/pickups/BuffShield.h"
-#include "arena/pickups/BuffSpeed.h"
-#include "arena/pickups/BuffVacum.h"
-#include "arena/hud/CameraFollow.h"
-#include "arena/templates/Catalogues.h"
-#include "arena/pickups/Energy.h"
-#include "arena/events/Explosion.h"
-#include "arena/pickups/FishSlices.h"
-#include "arena/pickups/FishSmall.h"
 #include "arena/Layers.h"
+#include "arena/bots/SensorController.h"
+#include "arena/events/ArenaEvents.h"
+#include "arena/events/Bomb.h"
+#include "arena/events/Explosion.h"
 #include "arena/events/Monster.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
-#include "arena/bots/SensorController.h"
 #include "arena/fish/ShieldGain.h"
+#include "arena/hud/CameraFollow.h"
+#include "arena/pickups/ArenaBuffs.h"
+#include "arena/pickups/ArenaFood.h"
+#include "arena/pickups/BuffShield.h"
+#include "arena/pickups/BuffSpeed.h"
+#include "arena/pickups/BuffVacum.h"
+#include "arena/pickups/Energy.h"
+#include "arena/pickups/FishSlices.h"
+#include "arena/pickups/FishSmall.h"
 #include "arena/pickups/Sushi.h"
-#include "arena/templates/Templates.h"
 #include "arena/pickups/VacumArea.h"
+#include "arena/templates/Catalogues.h"
+#include "arena/templates/DescriptorReader.h"
+#include "arena/templates/Templates.h"
 #include "core/Config.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
@@ -399,6 +398,5 @@ void InstallArenaParts(ArenaManager& arena, GameObject* templateParent, GameObje
     Log::Info("===> Arena parts ready: " + std::to_string(food->_prefShushi.size()) + " sushi kinds, " +
               std::to_string(buffs->_listBuff.size()) + " buffs");
 }
-
 
 }  // namespace HazardTemplates

@@ -72,5 +72,4 @@ void AddShieldGains(Catalogues& catalogues);
 // match start and end), the follower catalogue and the shield skills.
 void InstallArenaParts(ArenaManager& arena, engine::GameObject* templateParent, engine::GameObject* world);
 
-
 }  // namespace HazardTemplates

@@ -1,22 +1,21 @@
 #include "arena/templates/Templates.h"
 
-#include "arena/templates/DescriptorReader.h"
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "arena/hud/EffectManager.h"
-#include "arena/fish/FishHead.h"
-#include "arena/hud/Indicator.h"
-#include "arena/hud/ItemPlayerInfo.h"
 #include "arena/Layers.h"
+#include "arena/fish/FishHead.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerController.h"
 #include "arena/fish/PlayerModel.h"
 #include "arena/fish/Trail.h"
 #include "arena/fish/Weapon.h"
+#include "arena/hud/EffectManager.h"
+#include "arena/hud/Indicator.h"
+#include "arena/hud/ItemPlayerInfo.h"
+#include "arena/templates/DescriptorReader.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_emitter.h"
@@ -43,8 +42,6 @@ constexpr int ORDER_BLADE = 1;
 constexpr int ORDER_FIN = 14;
 constexpr int ORDER_SHIELD = 20;
 constexpr int ORDER_CROWN = 21;
-
-
 
 GameObject* Make(const std::string& name, GameObject* parent, Vec2 pos = {}, float rotation = 0) {
     GameObject* o = engine::Engine::Current().CreateGameObject(name, parent);
@@ -202,7 +199,8 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
 
     const Reader shield = r.Sub("shield");
     GameObject* bubble = Make("Shield", body, shield.Vec("offset", {0, 0}));
-    auto* bubbleSr = bubble->AddComponent<engine::SpriteRenderer>(shield.Str("sprite", "Sprites/Effects/shield_bubble"));
+    auto* bubbleSr =
+        bubble->AddComponent<engine::SpriteRenderer>(shield.Str("sprite", "Sprites/Effects/shield_bubble"));
     const float radius = shield.Num("radius", std::max(size.x, size.y) * 0.6f);
     bubbleSr->SetSize({radius * 2, radius * 2});
     bubbleSr->SetSortingOrder(ORDER_SHIELD);
@@ -301,7 +299,8 @@ GameObject* BuildFishHead(const json& d, GameObject* parent, std::string_view so
     head->_listHead = r.Strings("sprites");
     // Heads face the way the fish does: forward along the blade.
     GameObject* pic = Make("Image", root, {}, 90);
-    auto* sr = pic->AddComponent<engine::SpriteRenderer>(head->_listHead.empty() ? std::string() : head->_listHead[0]);
+    auto* sr = pic->AddComponent<engine::SpriteRenderer>(head->_listHead.empty() ? std::string()
+                                                                                 : head->_listHead[0]);
     sr->SetSortingOrder(2);
     head->_imgHead = sr;
     return root;

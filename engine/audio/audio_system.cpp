@@ -65,7 +65,8 @@ AudioClipPtr SilentAudioBackend::LoadFile(const std::string& filePath, const std
         int bytesPerFrame = (SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * std::max<int>(1, wavFormat.channels);
         size_t frames = bytesPerFrame > 0 ? len / bytesPerFrame : 0;
         SDL_FreeWAV(buf);
-        return std::make_shared<AudioClip>(name, frames * AudioClip::SAMPLE_RATE / std::max(1, wavFormat.freq),
+        return std::make_shared<AudioClip>(name,
+                                           frames * AudioClip::SAMPLE_RATE / std::max(1, wavFormat.freq),
                                            AudioClip::SAMPLE_RATE, false);
     }
     // OGG and friends: assume a second, the length only matters to IsPlaying here.

@@ -55,7 +55,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---- scenes ----
 
@@ -206,8 +208,9 @@ void Engine::ProcessDestroys() {
         auto roots = s->RootObjects();
         for (GameObject* r : roots) DestroyObjectNow(r);
         if (_activeScene == s) _activeScene = nullptr;
-        _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(), [s](const auto& p) { return p.get() == s; }),
-                      _scenes.end());
+        _scenes.erase(
+            std::remove_if(_scenes.begin(), _scenes.end(), [s](const auto& p) { return p.get() == s; }),
+            _scenes.end());
     }
     _scenesToUnload.clear();
     if (!_activeScene)
@@ -225,7 +228,8 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
     CloneMap map;
     std::vector<GameObject*> made;
     std::vector<Component*> madeComps;
-    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* p) {
+    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
+                                                                          GameObject* p) {
         auto obj = std::make_unique<GameObject>(scene, src._name);
         obj->_tag = src._tag;
         obj->_layer = src._layer;
@@ -355,7 +359,8 @@ void Engine::Tick(float realDt) {
     RunStarts();
 
     _clock._fixedAccumulator += _clock._deltaTime;
-    const int maxSteps = 1 + static_cast<int>(_clock._maximumDeltaTime / std::max(_clock._fixedDeltaTime, 1e-4f));
+    const int maxSteps =
+        1 + static_cast<int>(_clock._maximumDeltaTime / std::max(_clock._fixedDeltaTime, 1e-4f));
     for (int steps = 0; _clock._deltaTime > 0 && _clock._fixedAccumulator >= _clock._fixedDeltaTime - 1e-7 &&
                         steps < maxSteps;
          ++steps) {

@@ -22,9 +22,9 @@ class RoutineScheduler;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}   // before anything else: poll input
-    virtual void Render() {}       // after tweens
-    virtual void EndFrame() {}     // after end-of-frame destruction
+    virtual void BeginFrame() {}  // before anything else: poll input
+    virtual void Render() {}      // after tweens
+    virtual void EndFrame() {}    // after end-of-frame destruction
 };
 
 class Engine {
@@ -132,7 +132,9 @@ private:
 inline GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr) {
     return Engine::Current().Instantiate(original, parent);
 }
-inline void Destroy(Object* obj, float delay = 0) { Engine::Current().Destroy(obj, delay); }
+inline void Destroy(Object* obj, float delay = 0) {
+    Engine::Current().Destroy(obj, delay);
+}
 template <class T>
 inline void Destroy(const Ref<T>& r, float delay = 0) {
     if (r) Engine::Current().Destroy(r.Get(), delay);

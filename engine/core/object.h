@@ -56,7 +56,9 @@ public:
     }
     // Two handles are equal when they read the same target (two dead handles are equal).
     template <class U>
-    bool operator==(const Ref<U>& o) const { return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get()); }
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get());
+    }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
@@ -70,6 +72,8 @@ private:
 
 // True when the handle or pointer names a live object.
 template <class T>
-inline bool IsAlive(const Ref<T>& r) { return static_cast<bool>(r); }
+inline bool IsAlive(const Ref<T>& r) {
+    return static_cast<bool>(r);
+}
 
 }  // namespace engine

@@ -30,10 +30,20 @@ Vec2 RandomGenerator::InsideUnitCircle() {
     }
 }
 
-float Random::Range(float min, float max) { return Engine::Current().GetRandom().Range(min, max); }
-int Random::Range(int min, int max) { return Engine::Current().GetRandom().Range(min, max); }
-float Random::Value() { return Engine::Current().GetRandom().Value(); }
-Vec2 Random::InsideUnitCircle() { return Engine::Current().GetRandom().InsideUnitCircle(); }
-void Random::InitState(uint32_t seed) { Engine::Current().GetRandom().Seed(seed); }
+float Random::Range(float min, float max) {
+    return Engine::Current().GetRandom().Range(min, max);
+}
+int Random::Range(int min, int max) {
+    return Engine::Current().GetRandom().Range(min, max);
+}
+float Random::Value() {
+    return Engine::Current().GetRandom().Value();
+}
+Vec2 Random::InsideUnitCircle() {
+    return Engine::Current().GetRandom().InsideUnitCircle();
+}
+void Random::InitState(uint32_t seed) {
+    Engine::Current().GetRandom().Seed(seed);
+}
 
 }  // namespace engine

@@ -5,10 +5,10 @@
 namespace engine {
 
 struct Clock {
-    double _time = 0;             // game time since start
-    double _realtime = 0;         // real time since start
-    float _deltaTime = 0;         // game delta of this frame
-    float _unscaledDeltaTime = 0; // real delta of this frame
+    double _time = 0;              // game time since start
+    double _realtime = 0;          // real time since start
+    float _deltaTime = 0;          // game delta of this frame
+    float _unscaledDeltaTime = 0;  // real delta of this frame
     float _timeScale = 1;
     float _fixedDeltaTime = 0.02f;
     float _maximumDeltaTime = 1.0f / 3.0f;
@@ -20,7 +20,7 @@ struct Clock {
 // Static access to the current engine's clock, the way game code reads it.
 class Time {
 public:
-    static float DeltaTime();          // the fixed step inside FixedUpdate
+    static float DeltaTime();  // the fixed step inside FixedUpdate
     static float UnscaledDeltaTime();
     static float TimeScale();
     static void SetTimeScale(float scale);  // negative values are taken as 0

@@ -84,8 +84,12 @@ void Device::SetVSyncCount(int count) {
     _vSyncCount = count;
 }
 
-LocalTime Device::Now() const { return _fixedNow ? *_fixedNow : SystemLocalNow(); }
+LocalTime Device::Now() const {
+    return _fixedNow ? *_fixedNow : SystemLocalNow();
+}
 
-void Device::AdvanceNow(std::chrono::seconds d) { _fixedNow = Now() + d; }
+void Device::AdvanceNow(std::chrono::seconds d) {
+    _fixedNow = Now() + d;
+}
 
 }  // namespace engine

@@ -65,9 +65,13 @@ Vec2 Collider2D::ClosestPoint(Vec2 worldPoint) const {
     return ClosestPointOnShape(WorldShape(), worldPoint);
 }
 
-bool Collider2D::OverlapPoint(Vec2 worldPoint) const { return ShapeContains(WorldShape(), worldPoint); }
+bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
+    return ShapeContains(WorldShape(), worldPoint);
+}
 
-Bounds2D Collider2D::Bounds() const { return WorldShape().GetBounds(); }
+Bounds2D Collider2D::Bounds() const {
+    return WorldShape().GetBounds();
+}
 
 std::string Collider2D::Describe() const {
     const GameObject* go = GetGameObject();
@@ -78,11 +82,13 @@ std::string Collider2D::Describe() const {
 
 void CircleCollider2D::SetRadius(float radius) {
     if (!std::isfinite(radius)) {
-        Log::Warning("CircleCollider2D on " + Describe() + ": radius is not a number; kept " + std::to_string(_radius));
+        Log::Warning("CircleCollider2D on " + Describe() + ": radius is not a number; kept " +
+                     std::to_string(_radius));
         return;
     }
     if (radius < 0) {
-        Log::Warning("CircleCollider2D on " + Describe() + ": radius " + std::to_string(radius) + " is negative; using 0");
+        Log::Warning("CircleCollider2D on " + Describe() + ": radius " + std::to_string(radius) +
+                     " is negative; using 0");
         radius = 0;
     }
     _radius = radius;

@@ -22,10 +22,10 @@ class PhysicsBackend;
 // Counters for tests and benchmarks.
 struct PhysicsStats {
     int64_t _steps = 0;
-    int64_t _bodyMoves = 0;       // bodies placed by code (transform moved, teleports)
-    int64_t _fixtureBuilds = 0;   // shapes (re)built
-    int64_t _fixtureReshapes = 0; // of those, solid ones Box2D kept and re-shaped in place
-    int64_t _triggerEnters = 0;   // overlap starts delivered
+    int64_t _bodyMoves = 0;        // bodies placed by code (transform moved, teleports)
+    int64_t _fixtureBuilds = 0;    // shapes (re)built
+    int64_t _fixtureReshapes = 0;  // of those, solid ones Box2D kept and re-shaped in place
+    int64_t _triggerEnters = 0;    // overlap starts delivered
 };
 
 class PhysicsWorld {

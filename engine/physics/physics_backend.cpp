@@ -16,9 +16,13 @@ constexpr int POSITION_ITERATIONS = 3;
 // leaves float noise that must not rebuild fixtures every step.
 constexpr float SHAPE_EPSILON = 1e-5f;
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
-const Affine2D& LocalFrame(const Transform& t) { return t.LocalFrame(); }
+const Affine2D& LocalFrame(const Transform& t) {
+    return t.LocalFrame();
+}
 
 bool SameFrame(const Affine2D& x, const Affine2D& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.o == y.o;
@@ -43,12 +47,18 @@ b2AABB ToAabb(const Bounds2D& b) {
     return a;
 }
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 }  // namespace
 
-void BodyRuntime::PoseChanged() { backend.MarkStale(owner); }
-void ColliderRuntime::PoseChanged() { backend.MarkStale(owner); }
+void BodyRuntime::PoseChanged() {
+    backend.MarkStale(owner);
+}
+void ColliderRuntime::PoseChanged() {
+    backend.MarkStale(owner);
+}
 
 // ---- stale bodies and shapes ----
 
@@ -142,7 +152,8 @@ void PhysicsBackend::AddBody(Rigidbody2D* rb) {
     BodyRuntime& rt = *rb->_runtime;
     Walk w = WalkUp(rb->GetGameObject(), nullptr);
     if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
-        Log::Warning("Rigidbody2D on " + NameOf(rb) + " has no valid position; its body starts at the origin");
+        Log::Warning("Rigidbody2D on " + NameOf(rb) +
+                     " has no valid position; its body starts at the origin");
         w = Walk{};
         rt.warnedInvalid = true;
     }
@@ -201,7 +212,8 @@ void PhysicsBackend::SyncBody(Rigidbody2D* rb) {
     const Walk w = WalkUp(rb->GetGameObject(), nullptr);
     if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
         if (!rt.warnedInvalid)
-            Log::Warning("Rigidbody2D on " + NameOf(rb) + " was moved to an invalid position; the body stays put");
+            Log::Warning("Rigidbody2D on " + NameOf(rb) +
+                         " was moved to an invalid position; the body stays put");
         rt.warnedInvalid = true;
         return;
     }
@@ -252,7 +264,8 @@ void PhysicsBackend::PostStepBody(Rigidbody2D* rb) {
     if (!wasStale) UnmarkStale(rb);
 }
 
-void PhysicsBackend::TeleportBody(Rigidbody2D* rb, bool setPosition, Vec2 position, bool setRotation, float degrees) {
+void PhysicsBackend::TeleportBody(Rigidbody2D* rb, bool setPosition, Vec2 position, bool setRotation,
+                                  float degrees) {
     BodyRuntime& rt = *rb->_runtime;
     Transform& t = rb->GetTransform();
     const bool wasStale = rt.stale;
@@ -433,7 +446,8 @@ void PhysicsBackend::SyncColliderState(Collider2D* c) {
     const Shape2D shape = c->MakeShape(frame, lossy);
     if (!shape.IsFinite()) {
         if (!rt.warnedInvalid)
-            Log::Warning("Collider on " + NameOf(c) + " has an invalid size or scale; it is left out of the world");
+            Log::Warning("Collider on " + NameOf(c) +
+                         " has an invalid size or scale; it is left out of the world");
         rt.warnedInvalid = true;
         DropShape(c);
         return;
@@ -792,26 +806,26 @@ std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
         for (int layer = 0; layer < PhysicsWorld::LAYER_COUNT; ++layer) {
             if (!_trees[static_cast<size_t>(layer)] || !LayersCollide(mlayer, layer)) continue;
             LayerTree& other = *_trees[static_cast<size_t>(layer)];
-            QueryTree(other.tree, fat,
-                  [&](int32_t leaf) {
-                      if (leaf == mleaf && layer == mlayer) return;
-                      const Proxy& op = other.At(leaf);
-                      if (!CanReport(mp, op)) return;
-                      Collider2D* o = op.collider;
-                      ColliderRuntime& ort = *op.runtime;
-                      // Partner lists are short; scanning the shorter beats any hashing.
-                      const auto& shorter = mrt.partners.size() <= ort.partners.size() ? mrt.partners : ort.partners;
-                      const uint64_t look = &shorter == &mrt.partners ? ort.serial : mrt.serial;
-                      if (std::find(shorter.begin(), shorter.end(), look) != shorter.end()) return;
-                      mrt.partners.push_back(ort.serial);
-                      ort.partners.push_back(mrt.serial);
-                      const bool mFirst = mrt.serial < ort.serial;
-                      const auto ml = static_cast<int8_t>(mlayer), ol = static_cast<int8_t>(layer);
-                      _candidates.push_back({mFirst ? mrt.serial : ort.serial, mFirst ? ort.serial : mrt.serial,
-                                             mFirst ? m : o, mFirst ? o : m, mFirst ? &mrt : &ort,
-                                             mFirst ? &ort : &mrt, mFirst ? mleaf : leaf, mFirst ? leaf : mleaf,
-                                             mFirst ? ml : ol, mFirst ? ol : ml, false});
-                  });
+            QueryTree(other.tree, fat, [&](int32_t leaf) {
+                if (leaf == mleaf && layer == mlayer) return;
+                const Proxy& op = other.At(leaf);
+                if (!CanReport(mp, op)) return;
+                Collider2D* o = op.collider;
+                ColliderRuntime& ort = *op.runtime;
+                // Partner lists are short; scanning the shorter beats any hashing.
+                const auto& shorter =
+                    mrt.partners.size() <= ort.partners.size() ? mrt.partners : ort.partners;
+                const uint64_t look = &shorter == &mrt.partners ? ort.serial : mrt.serial;
+                if (std::find(shorter.begin(), shorter.end(), look) != shorter.end()) return;
+                mrt.partners.push_back(ort.serial);
+                ort.partners.push_back(mrt.serial);
+                const bool mFirst = mrt.serial < ort.serial;
+                const auto ml = static_cast<int8_t>(mlayer), ol = static_cast<int8_t>(layer);
+                _candidates.push_back({mFirst ? mrt.serial : ort.serial, mFirst ? ort.serial : mrt.serial,
+                                       mFirst ? m : o, mFirst ? o : m, mFirst ? &mrt : &ort,
+                                       mFirst ? &ort : &mrt, mFirst ? mleaf : leaf, mFirst ? leaf : mleaf,
+                                       mFirst ? ml : ol, mFirst ? ol : ml, false});
+            });
         }
     }
     _queued.clear();
@@ -819,7 +833,8 @@ std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
     // Sweep: drop pairs that went away, test the rest exactly.
     std::sort(_removedSerials.begin(), _removedSerials.end());
     auto removed = [&](uint64_t serial) {
-        return !_removedSerials.empty() && std::binary_search(_removedSerials.begin(), _removedSerials.end(), serial);
+        return !_removedSerials.empty() &&
+               std::binary_search(_removedSerials.begin(), _removedSerials.end(), serial);
     };
     std::vector<Pair> entered;
     size_t keep = 0;
@@ -839,7 +854,8 @@ std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
                 }
                 return leaf >= 0;
             };
-            drop = !leafOf(cand.pa, cand.la, cand.keyLow, cand.ra) || !leafOf(cand.pb, cand.lb, cand.keyHigh, cand.rb);
+            drop = !leafOf(cand.pa, cand.la, cand.keyLow, cand.ra) ||
+                   !leafOf(cand.pb, cand.lb, cand.keyHigh, cand.rb);
             LayerTree* ta = drop ? nullptr : _trees[static_cast<size_t>(cand.la)].get();
             LayerTree* tb = drop ? nullptr : _trees[static_cast<size_t>(cand.lb)].get();
             const Proxy* pa = drop ? nullptr : &ta->At(cand.pa);
@@ -928,7 +944,8 @@ std::vector<Collider2D*> PhysicsBackend::OverlapCircleAll(Vec2 center, float rad
             if (ShapesOverlap(probe, p.world)) out.push_back(p.collider);
         });
     }
-    std::sort(out.begin(), out.end(), [](Collider2D* x, Collider2D* y) { return x->InstanceId() < y->InstanceId(); });
+    std::sort(out.begin(), out.end(),
+              [](Collider2D* x, Collider2D* y) { return x->InstanceId() < y->InstanceId(); });
     return out;
 }
 

@@ -31,14 +31,14 @@ struct BodyRuntime : PoseWatcher {
     bool stale = false;
     size_t staleIndex = 0;
     b2Body* body = nullptr;
-    size_t index = 0;                     // slot in the backend's body list
-    std::vector<Collider2D*> attached;    // colliders whose shapes sit on this body
+    size_t index = 0;                   // slot in the backend's body list
+    std::vector<Collider2D*> attached;  // colliders whose shapes sit on this body
     // What the owner's transform said at the last sync, to spot code moving it.
     Vec2 syncedPosition{};
-    float syncedRotation = 0;             // degrees, sum of the local rotations
+    float syncedRotation = 0;  // degrees, sum of the local rotations
     // Body pose at the last sync, to spot the step moving it.
     b2Vec2 bodyPosition{0, 0};
-    float bodyAngle = 0;                  // radians
+    float bodyAngle = 0;  // radians
     // Linear part of the owner's world frame with the body's rotation taken out, and its scale:
     // attached shapes are built through this.
     Affine2D frame{};
@@ -56,25 +56,25 @@ struct ColliderRuntime : PoseWatcher {
     Collider2D* owner;
     bool stale = false;
     size_t staleIndex = 0;
-    size_t index = 0;                     // slot in the backend's collider list
-    uint64_t serial = 0;                  // new on every enable: overlaps are keyed by it
-    Rigidbody2D* rigidbody = nullptr;     // attached body, or nullptr when static
-    b2Body* staticBody = nullptr;         // own Box2D body of a static solid
-    b2Fixture* fixture = nullptr;         // solids only: Box2D never sees triggers
-    bool dirty = true;                    // attachment must be resolved (and the shape built)
-    std::vector<uint64_t> chain;          // objects from the collider up to its body's owner, watched
-    Shape2D local{};                      // shape in body space (static: in its own pose)
+    size_t index = 0;                  // slot in the backend's collider list
+    uint64_t serial = 0;               // new on every enable: overlaps are keyed by it
+    Rigidbody2D* rigidbody = nullptr;  // attached body, or nullptr when static
+    b2Body* staticBody = nullptr;      // own Box2D body of a static solid
+    b2Fixture* fixture = nullptr;      // solids only: Box2D never sees triggers
+    bool dirty = true;                 // attachment must be resolved (and the shape built)
+    std::vector<uint64_t> chain;       // objects from the collider up to its body's owner, watched
+    Shape2D local{};                   // shape in body space (static: in its own pose)
     bool hasLocal = false;
-    bool builtTrigger = false;            // trigger flag `local` was built with
+    bool builtTrigger = false;  // trigger flag `local` was built with
     int layer = 0;
-    Vec2 staticPosition{};                // pose of a static collider
+    Vec2 staticPosition{};  // pose of a static collider
     float staticRotation = 0;
     float staticCos = 1, staticSin = 0;
-    Shape2D world{};                      // shape in world space, as of the last update
-    int32_t proxy = -1;                   // leaf in the shape tree of its layer
-    int proxyLayer = 0;                   // the layer whose tree holds the leaf
-    bool queued = false;                  // waits in the backend's list of shapes to pair up again
-    std::vector<uint64_t> partners;       // serials of the colliders it has a candidate pair with
+    Shape2D world{};                 // shape in world space, as of the last update
+    int32_t proxy = -1;              // leaf in the shape tree of its layer
+    int proxyLayer = 0;              // the layer whose tree holds the leaf
+    bool queued = false;             // waits in the backend's list of shapes to pair up again
+    std::vector<uint64_t> partners;  // serials of the colliders it has a candidate pair with
     bool warnedLayer = false;
     bool warnedInvalid = false;
 };
@@ -117,7 +117,7 @@ public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
     Engine& _engine;
-    b2World _world;        // solid contacts
+    b2World _world;  // solid contacts
     // Every enabled shape sits in the tree of its layer: a sensor looking for fish walks the fish
     // tree only, not the pick-ups and remains lying all over the water.
     std::array<uint32_t, PhysicsWorld::LAYER_COUNT> _matrix{};
@@ -153,15 +153,15 @@ public:
         Collider2D* b;
         ColliderRuntime* ra;
         ColliderRuntime* rb;
-        int32_t pa, pb;            // tree leaves, as of the last look (a shape built again gets a new one)
-        int8_t la, lb;             // and the layers whose trees hold them
+        int32_t pa, pb;  // tree leaves, as of the last look (a shape built again gets a new one)
+        int8_t la, lb;   // and the layers whose trees hold them
         bool touching;
     };
     std::vector<Candidate> _candidates;
-    std::vector<Collider2D*> _queued;         // shapes to pair up again
+    std::vector<Collider2D*> _queued;  // shapes to pair up again
     std::vector<Rigidbody2D*> _staleBodies;
     std::vector<Collider2D*> _staleColliders;
-    std::vector<uint64_t> _removedSerials;    // since the last sweep of the candidates
+    std::vector<uint64_t> _removedSerials;  // since the last sweep of the candidates
     uint64_t _nextSerial = 1;
     PhysicsStats _stats;
     bool _stepping = false;

@@ -8,17 +8,26 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : _backend(std::make_unique<detail::P
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float dt) { _backend->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    _backend->Step(dt);
+}
 
-void PhysicsWorld::SyncTransforms() { _backend->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    _backend->Sync();
+}
 
-void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) { _backend->SetLayerCollision(a, b, collide); }
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    _backend->SetLayerCollision(a, b, collide);
+}
 
-bool PhysicsWorld::GetLayerCollision(int a, int b) const { return _backend->GetLayerCollision(a, b); }
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    return _backend->GetLayerCollision(a, b);
+}
 
 void PhysicsWorld::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= LAYER_COUNT) {
-        Log::Warning("SetLayerName: layer " + std::to_string(layer) + " must lie in 0..31; '" + name + "' not set");
+        Log::Warning("SetLayerName: layer " + std::to_string(layer) + " must lie in 0..31; '" + name +
+                     "' not set");
         return;
     }
     _backend->_layerNames[static_cast<size_t>(layer)] = std::move(name);
@@ -50,10 +59,16 @@ Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t laye
     return all.empty() ? nullptr : all.front();
 }
 
-const PhysicsStats& PhysicsWorld::Stats() const { return _backend->_stats; }
+const PhysicsStats& PhysicsWorld::Stats() const {
+    return _backend->_stats;
+}
 
-size_t PhysicsWorld::BodyCount() const { return _backend->_bodies.size(); }
+size_t PhysicsWorld::BodyCount() const {
+    return _backend->_bodies.size();
+}
 
-size_t PhysicsWorld::ColliderCount() const { return _backend->_colliders.size(); }
+size_t PhysicsWorld::ColliderCount() const {
+    return _backend->_colliders.size();
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 std::string NameOf(const Component* c) {
     const GameObject* go = c->GetGameObject();
     return go ? "'" + go->Name() + "'" : std::string("'?'");

@@ -68,7 +68,9 @@ bool Shape2D::IsFinite() const {
 
 bool Shape2D::NearlyEquals(const Shape2D& o, float eps) const {
     if (isCircle != o.isCircle) return false;
-    auto near = [eps](float x, float y) { return std::fabs(x - y) <= eps * (1.0f + std::max(std::fabs(x), std::fabs(y))); };
+    auto near = [eps](float x, float y) {
+        return std::fabs(x - y) <= eps * (1.0f + std::max(std::fabs(x), std::fabs(y)));
+    };
     auto nearV = [&](Vec2 x, Vec2 y) { return near(x.x, y.x) && near(x.y, y.y); };
     if (isCircle) return nearV(center, o.center) && near(radius, o.radius);
     for (int i = 0; i < 4; ++i)

@@ -34,13 +34,17 @@ void MemoryPreferenceStore::SetString(std::string_view key, std::string_view val
     }
 }
 
-bool MemoryPreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool MemoryPreferenceStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
 }
 
-void MemoryPreferenceStore::DeleteAll() { _values.clear(); }
+void MemoryPreferenceStore::DeleteAll() {
+    _values.clear();
+}
 
 }  // namespace engine

@@ -116,7 +116,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
     }
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    Close();
+}
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::string& file,
                                                                  std::string& reason) {

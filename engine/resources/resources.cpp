@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Compares two digit runs by value without converting them, so any length works.
 int CompareDigitRuns(std::string_view a, std::string_view b) {
@@ -29,7 +31,9 @@ int CompareDigitRuns(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool IsHidden(const std::string& fileName) { return !fileName.empty() && fileName[0] == '.'; }
+bool IsHidden(const std::string& fileName) {
+    return !fileName.empty() && fileName[0] == '.';
+}
 
 void RejectPath(std::string_view path) {
     Log::Warning("Resources: rejected resource path \"" + std::string(path) + "\"");
@@ -43,7 +47,9 @@ const std::vector<std::string>& Resources::KnownExtensions() {
     return EXTENSIONS;
 }
 
-Resources::Resources(fs::path root) { SetRoot(std::move(root)); }
+Resources::Resources(fs::path root) {
+    SetRoot(std::move(root));
+}
 
 Resources& Resources::Current() {
     static Resources current;

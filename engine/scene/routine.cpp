@@ -23,7 +23,9 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace {
-const Clock& Now() { return Engine::Current().GetClock(); }
+const Clock& Now() {
+    return Engine::Current().GetClock();
+}
 }  // namespace
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
@@ -144,7 +146,8 @@ void RoutineScheduler::Finish(Task& task) {
     }
     const uint64_t id = task.id;
     _byId.erase(id);
-    if (auto it = _perOwner.find(task.ownerPtr); it != _perOwner.end() && --it->second <= 0) _perOwner.erase(it);
+    if (auto it = _perOwner.find(task.ownerPtr); it != _perOwner.end() && --it->second <= 0)
+        _perOwner.erase(it);
     if (task.parent)
         if (Task* p = Find(task.parent)) --p->children;
     // Children die with their parent.
@@ -192,12 +195,18 @@ bool RoutineScheduler::Ready(Task& task) const {
     const RoutineWait& w = task.handle.promise().wait;
     if (_clock._frameCount <= w.frame && w.kind != WaitKind::None) return false;
     switch (w.kind) {
-        case WaitKind::None: return true;
-        case WaitKind::GameTime: return _clock._time >= w.until - 1e-9;
-        case WaitKind::RealTime: return _clock._realtime >= w.until - 1e-9;
-        case WaitKind::Frame: return true;
-        case WaitKind::Until: return !w.condition || w.condition();
-        case WaitKind::Child: return false;
+        case WaitKind::None:
+            return true;
+        case WaitKind::GameTime:
+            return _clock._time >= w.until - 1e-9;
+        case WaitKind::RealTime:
+            return _clock._realtime >= w.until - 1e-9;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Until:
+            return !w.condition || w.condition();
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -230,7 +239,8 @@ void RoutineScheduler::Clear() {
 }
 
 size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(_tasks.begin(), _tasks.end(), [](const auto& t) { return !t->finished; }));
+    return static_cast<size_t>(
+        std::count_if(_tasks.begin(), _tasks.end(), [](const auto& t) { return !t->finished; }));
 }
 
 }  // namespace engine

@@ -39,10 +39,10 @@ enum class WaitKind { None, GameTime, RealTime, Frame, Until, Child };
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    double until = 0;       // game or real time to reach
-    int64_t frame = 0;      // frame in which the wait began
+    double until = 0;   // game or real time to reach
+    int64_t frame = 0;  // frame in which the wait began
     std::function<bool()> condition;
-    uint64_t child = 0;     // routine id waited for
+    uint64_t child = 0;  // routine id waited for
 };
 
 class Routine {
@@ -52,7 +52,7 @@ public:
 
     struct promise_type {
         RoutineWait wait;
-        uint64_t id = 0;          // set by the scheduler
+        uint64_t id = 0;  // set by the scheduler
         Component* owner = nullptr;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

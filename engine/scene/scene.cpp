@@ -68,7 +68,9 @@ void Transform::SetPosition(Vec3 pos) {
     SetLocalPosition({l.x, l.y, z});
 }
 
-float Transform::Rotation() const { return CachedRotation(); }
+float Transform::Rotation() const {
+    return CachedRotation();
+}
 
 void Transform::SetRotation(float deg) {
     Transform* p = Parent();
@@ -81,14 +83,26 @@ Vec3 Transform::LossyScale() const {
     return s;
 }
 
-Affine2D Transform::WorldFrame() const { return CachedWorld(); }
+Affine2D Transform::WorldFrame() const {
+    return CachedWorld();
+}
 
-Vec2 Transform::TransformPoint(Vec2 local) const { return CachedWorld().Apply(local); }
-Vec2 Transform::InverseTransformPoint(Vec2 world) const { return CachedWorld().Inverse().Apply(world); }
+Vec2 Transform::TransformPoint(Vec2 local) const {
+    return CachedWorld().Apply(local);
+}
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+    return CachedWorld().Inverse().Apply(world);
+}
 
-Vec2 Transform::TransformDirection(Vec2 localDir) const { return CachedWorld().ApplyDir(localDir); }
-Vec2 Transform::Up() const { return TransformDirection({0, 1}).Normalized(); }
-Vec2 Transform::Right() const { return TransformDirection({1, 0}).Normalized(); }
+Vec2 Transform::TransformDirection(Vec2 localDir) const {
+    return CachedWorld().ApplyDir(localDir);
+}
+Vec2 Transform::Up() const {
+    return TransformDirection({0, 1}).Normalized();
+}
+Vec2 Transform::Right() const {
+    return TransformDirection({1, 0}).Normalized();
+}
 
 Transform::WorldPose Transform::GetWorldPose() const {
     const Affine m = CachedWorld();
@@ -122,7 +136,9 @@ Component::Component(const Component& o)
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -147,8 +163,8 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!_gameObject || !_gameObject->ActiveInHierarchy()) {
-        Log::Warning("Routine not started: object '" + (_gameObject ? _gameObject->Name() : std::string("?")) +
-                     "' is inactive");
+        Log::Warning("Routine not started: object '" +
+                     (_gameObject ? _gameObject->Name() : std::string("?")) + "' is inactive");
         return {};
     }
     return _gameObject->GetScene()->GetEngine()->Routines().Start(this, std::move(routine));
@@ -300,7 +316,8 @@ void GameObject::RefreshActive(bool parentActive) {
     }
     auto kids = _children;
     for (GameObject* ch : kids)
-        if (std::find(_children.begin(), _children.end(), ch) != _children.end()) ch->RefreshActive(_activeInHierarchy);
+        if (std::find(_children.begin(), _children.end(), ch) != _children.end())
+            ch->RefreshActive(_activeInHierarchy);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -366,7 +383,9 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(SIZE_MAX);
+}
 
 void GameObject::SetSiblingIndex(size_t index) {
     auto& list = _parent ? _parent->_children : _scene->_roots;
@@ -435,7 +454,8 @@ void Scene::Unregister(Component* c) {
         for (int h = 0; h < HOOK_COUNT; ++h) {
             auto& list = _hookLists[h];
             const uint32_t k = c->_hookIndex[h];
-            if (c->HasHook(static_cast<ComponentHook>(h)) && k < list.size() && list[k] == c) list[k] = nullptr;
+            if (c->HasHook(static_cast<ComponentHook>(h)) && k < list.size() && list[k] == c)
+                list[k] = nullptr;
         }
     }
 }

@@ -220,7 +220,7 @@ private:
     bool _destroyPending = false;
     StartState _startState = StartState::NONE;
     uint8_t _hooks = (1u << HOOK_COUNT) - 1;  // all, unless AddComponent knows better
-    uint64_t _startTicket = 0;               // order of arrival in the start queue
+    uint64_t _startTicket = 0;                // order of arrival in the start queue
     size_t _registryIndex = 0;
     uint32_t _hookIndex[HOOK_COUNT] = {};  // slots in the scene's per-hook lists
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
@@ -398,7 +398,8 @@ template <class T>
 constexpr uint8_t Component::HooksOf() {
     uint8_t mask = 0;
     if constexpr (requires { &T::FixedUpdate; }) {
-        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= 1u << HOOK_FIXED_UPDATE;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            mask |= 1u << HOOK_FIXED_UPDATE;
     } else {
         mask |= 1u << HOOK_FIXED_UPDATE;
     }
@@ -482,12 +483,16 @@ T* GameObject::GetComponentInParent() const {
 }
 
 template <class T>
-T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
 
 }  // namespace engine

@@ -266,8 +266,12 @@ void Text::Draw(const UiDrawContext& ctx, const UiFrame& frame, float groupAlpha
         // One line as it stands (most labels): the same placement, without the line lists.
         ctx.device.MeasureText("Ag", px);
         const Vec2 size = ctx.device.MeasureText(_text, px);
-        const float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - size.y) * 0.5f : box.y + box.h - size.y;
-        const float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - size.x) * 0.5f : box.x + box.w - size.x;
+        const float y = row == 0   ? box.y
+                        : row == 1 ? box.y + (box.h - size.y) * 0.5f
+                                   : box.y + box.h - size.y;
+        const float x = col == 0   ? box.x
+                        : col == 1 ? box.x + (box.w - size.x) * 0.5f
+                                   : box.x + box.w - size.x;
         const Vec2 at{std::round(x), std::round(y)};
         ctx.device.DrawText(_text, at, px, c);
         if (_bold) ctx.device.DrawText(_text, {at.x + boldShift, at.y}, px, c);

@@ -31,8 +31,8 @@ bool BannerText::SetBanner(int idText, const char* who) {
 void BannerText::StopTweens() {
     engine::Image* img = _imgCombo.Get();
     if (!img) return;
-    Tweens::Kill(img);                   // fades
-    Tweens::Kill(img->GetTransform());   // pop and shake
+    Tweens::Kill(img);                  // fades
+    Tweens::Kill(img->GetTransform());  // pop and shake
     // A shake cut short would leave the banner off its place for the next one.
     img->GetTransform().SetLocalPosition(_restPosition);
 }
@@ -45,8 +45,8 @@ void BannerText::StopAllAnimation() {
 void BannerText::DoShake() {
     engine::Image* img = _imgCombo.Get();
     if (!img) return;
-    Tweens::DOShakePosition(img->GetTransform(), SHAKE_DURATION, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS,
-                            true, true)
+    Tweens::DOShakePosition(img->GetTransform(), SHAKE_DURATION, SHAKE_STRENGTH, SHAKE_VIBRATO,
+                            SHAKE_RANDOMNESS, true, true)
         .OnComplete([this] { DoShake(); });
 }
 

@@ -76,7 +76,8 @@ engine::Color ReviveView::BlendColor(engine::Color start, engine::Color end, flo
 
 void ReviveView::StartTimer(float time) {
     if (!std::isfinite(time) || time < 0) {
-        Log::Warning("ReviveView: offer time " + std::to_string(time) + " is not a length; the offer ends at once");
+        Log::Warning("ReviveView: offer time " + std::to_string(time) +
+                     " is not a length; the offer ends at once");
         time = 0;
     }
     SetActive(_btnNoThanks, false);

@@ -18,19 +18,19 @@ public:
     static constexpr const char* TEXT_REVENGE = "Revenge!!!";
 
     float _timeLeft = 0;
-    engine::Ref<engine::Text> _lbTime;    // the seconds shown
-    engine::Ref<engine::Text> _lbKiller;  // the killer's name
-    engine::Ref<engine::Image> _imgFlag;  // the killer's flag
-    engine::Ref<engine::Image> _rectFill;  // the ring that empties
+    engine::Ref<engine::Text> _lbTime;        // the seconds shown
+    engine::Ref<engine::Text> _lbKiller;      // the killer's name
+    engine::Ref<engine::Image> _imgFlag;      // the killer's flag
+    engine::Ref<engine::Image> _rectFill;     // the ring that empties
     engine::Ref<engine::GameObject> _layout;  // the row of flag and name
     bool _isCountDown = false;
     float _totalTime = 0;
     engine::Color _startColor{0.35f, 0.85f, 0.30f, 1};  // full time
     engine::Color _endColor{0.92f, 0.20f, 0.18f, 1};    // no time
-    engine::Ref<engine::GameObject> _btnNoThanks;  // the decline button
-    engine::Ref<engine::Text> _lbBtnRevive;        // the revive button's label
-    engine::Ref<engine::GameObject> _textSlayer;   // the slayer line, arena only
-    engine::Ref<engine::Button> _btnRevive;        // wired to OnClickRevive
+    engine::Ref<engine::GameObject> _btnNoThanks;       // the decline button
+    engine::Ref<engine::Text> _lbBtnRevive;             // the revive button's label
+    engine::Ref<engine::GameObject> _textSlayer;        // the slayer line, arena only
+    engine::Ref<engine::Button> _btnRevive;             // wired to OnClickRevive
 
     // Opens the offer for `time` seconds.
     void StartTimer(float time);

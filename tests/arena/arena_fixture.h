@@ -5,27 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "arena/ArenaManager.h"
-#include "arena/match/ArenaScene.h"
-#include "arena/hud/CameraFollow.h"
-#include "arena/templates/Catalogues.h"
-#include "arena/bots/EnemyController.h"
-#include "arena/fish/FishHead.h"
-#include "arena/hud/ItemPlayerInfo.h"
 #include "arena/Layers.h"
+#include "arena/bots/EnemyController.h"
+#include "arena/bots/SensorController.h"
+#include "arena/fish/FishHead.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerController.h"
 #include "arena/fish/PlayerModel.h"
-#include "arena/bots/SensorController.h"
-#include "arena/templates/Templates.h"
 #include "arena/fish/Trail.h"
 #include "arena/fish/Weapon.h"
+#include "arena/hud/CameraFollow.h"
+#include "arena/hud/ItemPlayerInfo.h"
+#include "arena/match/ArenaScene.h"
+#include "arena/templates/Catalogues.h"
+#include "arena/templates/Templates.h"
 #include "core/EventManager.h"
 #include "core/PlayerInfo.h"
 #include "core/UserData.h"

@@ -1,6 +1,8 @@
 // The autopilot's random walk, as soak runs use it: it wanders every way on headings that last,
 // boosts now and then, keeps inside the walls, and a seed replays the same walk; and the command
 // line that drives it prints its memory figures apart from the summaries.
+#include "arena/fish/Autopilot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "arena/match/ArenaScene.h"
-#include "arena/fish/Autopilot.h"
 #include "arena/match/Match.h"
 #include "core/PlayerInfoManager.h"
 #include "tests/arena/arena_fixture.h"
@@ -59,8 +60,9 @@ TEST_F(RandomSteerTest, WandersEveryWayOnLastingHeadingsBoostsNowAndThenAndKeeps
         const Vec2 course = pc->_lastDirection;
         ASSERT_NEAR(course.Length(), 1.0f, 1e-3f);
         // A new draw, not a wall turning the same heading back (that flips one axis only).
-        const bool flipped = (std::fabs(course.x + lastCourse.x) < 1e-4f && std::fabs(course.y - lastCourse.y) < 1e-4f) ||
-                             (std::fabs(course.y + lastCourse.y) < 1e-4f && std::fabs(course.x - lastCourse.x) < 1e-4f);
+        const bool flipped =
+            (std::fabs(course.x + lastCourse.x) < 1e-4f && std::fabs(course.y - lastCourse.y) < 1e-4f) ||
+            (std::fabs(course.y + lastCourse.y) < 1e-4f && std::fabs(course.x - lastCourse.x) < 1e-4f);
         if (course != lastCourse && !flipped) {
             ++draws;
             longestRun = std::max(longestRun, run);
@@ -71,7 +73,8 @@ TEST_F(RandomSteerTest, WandersEveryWayOnLastingHeadingsBoostsNowAndThenAndKeeps
         quadrants.insert((course.x >= 0 ? 1 : 0) + (course.y >= 0 ? 2 : 0));
         (pc->_isBoost ? boostedFrames : cruisingFrames)++;
         const Vec2 at = _me->GetTransform().Position().xy();
-        nearest = std::min({nearest, cam->_borderHorizon - std::fabs(at.x), cam->_borderVertical - std::fabs(at.y)});
+        nearest = std::min(
+            {nearest, cam->_borderHorizon - std::fabs(at.x), cam->_borderVertical - std::fabs(at.y)});
     }
     ASSERT_TRUE(_scene._arena->_isPlaying) << "the whole minute was watched";
     EXPECT_GT(nearest, 1.0f) << "it turns back before it reaches a wall";
@@ -117,7 +120,8 @@ TEST(RandomSteerCommandLine, SummariesOnStdoutMemoryFiguresOnStderr) {
     const std::string errFile = testing::TempDir() + "random_steer_memory.txt";
     auto run = [](const std::string& stderrTo) {
         return CommandOutput(std::string(BLADEFIN_BINARY) +
-                             " --headless --autoplay --random-steer --seed 60 --matches 2 --quiet 2>" + stderrTo);
+                             " --headless --autoplay --random-steer --seed 60 --matches 2 --quiet 2>" +
+                             stderrTo);
     };
     const std::string first = run(errFile);
     EXPECT_EQ(first, run("/dev/null"));
@@ -128,7 +132,8 @@ TEST(RandomSteerCommandLine, SummariesOnStdoutMemoryFiguresOnStderr) {
     const std::string memory((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     long peak = 0, end = 0;
     int matches = 0;
-    ASSERT_EQ(std::sscanf(memory.c_str(), "Memory: peak resident %ld KiB | after match 10 - | at the end (match %d) %ld KiB",
+    ASSERT_EQ(std::sscanf(memory.c_str(),
+                          "Memory: peak resident %ld KiB | after match 10 - | at the end (match %d) %ld KiB",
                           &peak, &matches, &end),
               3)
         << memory;

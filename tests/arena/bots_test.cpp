@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
-#include "arena/match/ArenaScene.h"
 #include "arena/bots/DangerSensor.h"
 #include "arena/bots/TargetSensor.h"
+#include "arena/match/ArenaScene.h"
 #include "core/PlayerInfoManager.h"
 #include "shell/GameManager.h"
 #include "tests/arena/arena_fixture.h"
@@ -77,11 +77,13 @@ protected:
     static TargetSensor* Target(Player* bot) { return Hub(bot)->_targetSensor.Get(); }
     static DangerSensor* Danger(Player* bot) { return Hub(bot)->_dangerSensor.Get(); }
     static engine::Collider2D* Body(Player* fish) {
-        PlayerModel* m = fish->_controller ? fish->_controller->_model.Get() : fish->_pController->_model.Get();
+        PlayerModel* m =
+            fish->_controller ? fish->_controller->_model.Get() : fish->_pController->_model.Get();
         return m->_collider.Get();
     }
     static engine::Collider2D* Blade(Player* fish) {
-        PlayerModel* m = fish->_controller ? fish->_controller->_model.Get() : fish->_pController->_model.Get();
+        PlayerModel* m =
+            fish->_controller ? fish->_controller->_model.Get() : fish->_pController->_model.Get();
         return m->_weapon->GetGameObject()->GetComponent<engine::Collider2D>();
     }
     static engine::GameObject* Prey(Player* bot) { return bot->_controller->_killTarget.Get(); }
@@ -176,9 +178,10 @@ TEST_F(BotsTest, ShuffleKeepsEveryElementAndFollowsTheSeed) {
 TEST_F(BotsTest, ModelAndTuningComeFromTheTemplateAndTheBehaviour) {
     Catalogues* cat = Catalogues::Instance();
     nlohmann::json d = FishDescriptor("tuned");
-    d["tuning"] = {{"normalSpeed", 3.5}, {"boostSpeed", 7}, {"directionDampling", 0.3}, {"rotateDampling", 0.25},
-                   {"killCoolDownDuration", 4}, {"maxTimeToKillDuration", 2.5}, {"maxShieldTime", 6},
-                   {"respawnTime", 1.5}, {"accuracyError", 2}, {"correctionTime", 1.2}, {"moveCorectionTime", 0.9}};
+    d["tuning"] = {{"normalSpeed", 3.5},     {"boostSpeed", 7},           {"directionDampling", 0.3},
+                   {"rotateDampling", 0.25}, {"killCoolDownDuration", 4}, {"maxTimeToKillDuration", 2.5},
+                   {"maxShieldTime", 6},     {"respawnTime", 1.5},        {"accuracyError", 2},
+                   {"correctionTime", 1.2},  {"moveCorectionTime", 0.9}};
     cat->_playerModels.clear();
     cat->_playerModels.emplace_back(Templates::BuildFishModel(d, cat->Holder(), "test"));
     Behaviour().rotateDamplingMultiply = 2;
@@ -211,7 +214,8 @@ TEST_F(BotsTest, ModelAndTuningComeFromTheTemplateAndTheBehaviour) {
     ASSERT_TRUE(c->_model);
     EXPECT_EQ(c->_model->_player.Get(), bot);
     EXPECT_EQ(bot->_collider.Get(), c->_model->_collider.Get());
-    EXPECT_FLOAT_EQ(bot->_killCoolDownTime, 5.0f / 3.0f) << "set from the template's cool-down, before the model";
+    EXPECT_FLOAT_EQ(bot->_killCoolDownTime, 5.0f / 3.0f)
+        << "set from the template's cool-down, before the model";
     EXPECT_EQ(c->_lastDirection, (Vec2{1, 0}));
     EXPECT_NEAR(c->_rigidbody->Velocity().x, 3.5f, 1e-5);
 }
@@ -228,8 +232,7 @@ TEST_F(BotsTest, BossWearsTheSkinOfTheMapArrivesShieldedWithItsFavouriteBladeAtL
         EXPECT_EQ(boss->_playerState, S::PROTECTED);
         EXPECT_EQ(model->_weaponLevel, 2);
         ASSERT_TRUE(model->_weapon);
-        EXPECT_EQ(model->_weapon->GetGameObject()->Name(),
-                  "Weapon_" + std::to_string(want[map] + 1) + "_2");
+        EXPECT_EQ(model->_weapon->GetGameObject()->Name(), "Weapon_" + std::to_string(want[map] + 1) + "_2");
         EXPECT_GE(boss->_type, 0);
         EXPECT_LT(boss->_type, SKINS) << "its killer collects an ordinary head";
     }
@@ -612,7 +615,8 @@ TEST_F(BotsTest, ThreatAngleIsMeasuredFromTheThreatsOffset) {
     };
     const Row rows[] = {{{3, 0.5f}, true}, {{3, -1.2f}, true}, {{0, 3}, false}, {{-3, 0}, false}};
     for (const Row& row : rows) {
-        SCOPED_TRACE("threat at (" + std::to_string(row.threat.x) + ", " + std::to_string(row.threat.y) + ")");
+        SCOPED_TRACE("threat at (" + std::to_string(row.threat.x) + ", " + std::to_string(row.threat.y) +
+                     ")");
         Player* bot = Still("b", {10, 10});
         bot->_controller->_rigidbody->SetVelocity({4, 0});
         Danger(bot)->CheckAngle(Vec2{10, 10} + row.threat);

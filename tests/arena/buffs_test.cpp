@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/fish/ShieldGain.h"
+#include "arena/match/ArenaScene.h"
 #include "arena/pickups/ArenaBuffs.h"
 #include "arena/pickups/ArenaFood.h"
-#include "arena/match/ArenaScene.h"
 #include "arena/pickups/Buff.h"
 #include "arena/pickups/BuffShield.h"
 #include "arena/pickups/BuffSpeed.h"
 #include "arena/pickups/BuffVacum.h"
-#include "arena/templates/HazardTemplates.h"
-#include "arena/fish/ShieldGain.h"
 #include "arena/pickups/Sushi.h"
 #include "arena/pickups/VacumArea.h"
+#include "arena/templates/HazardTemplates.h"
 #include "tests/arena/arena_fixture.h"
 
 using namespace arena_test;

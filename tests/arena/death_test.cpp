@@ -6,10 +6,10 @@
 
 #include "arena/ArenaManager.h"
 #include "arena/match/ArenaScene.h"
-#include "arena/pickups/FishSlices.h"
 #include "arena/match/Match.h"
-#include "arena/pickups/Sushi.h"
 #include "arena/match/Timer.h"
+#include "arena/pickups/FishSlices.h"
+#include "arena/pickups/Sushi.h"
 #include "arena_fixture.h"
 #include "core/PlayerInfoManager.h"
 #include "services/AdsManager.h"
@@ -64,16 +64,15 @@ protected:
         const auto s = SoundsPlayed();
         return static_cast<int>(std::count(s.begin(), s.end(), clip));
     }
-
 };
 
 TEST_F(DeathTest, EveryDeathLeavesBonesAndSushiOnlyWhereTheyMatter) {
     struct Row {
         const char* what;
-        Vec2 at;          // where the victim dies, from the camera's centre
-        bool byPlayer;    // else another bot made the kill
+        Vec2 at;        // where the victim dies, from the camera's centre
+        bool byPlayer;  // else another bot made the kill
         bool boss;
-        float modelScale; // 0: as it is
+        float modelScale;  // 0: as it is
         int sushi;
     };
     const Row rows[] = {

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "arena/events/ArenaEvents.h"
-#include "arena/pickups/ArenaFood.h"
-#include "arena/match/ArenaScene.h"
 #include "arena/events/Bomb.h"
 #include "arena/events/Explosion.h"
-#include "arena/templates/HazardTemplates.h"
 #include "arena/events/Monster.h"
+#include "arena/match/ArenaScene.h"
 #include "arena/match/Timer.h"
+#include "arena/pickups/ArenaFood.h"
+#include "arena/templates/HazardTemplates.h"
 #include "core/PlayerInfoManager.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/UIManager.h"
@@ -214,7 +214,9 @@ TEST_F(EventsTest, TheBossArrivesThreeSecondsAfterItsBannerShieldedWithAPoolName
 
 TEST_F(EventsTest, TheBossNamePoolIsFilledOnceInOrder) {
     Tick();  // the arena has started
-    auto pool = [this] { return std::vector<std::string>(_arena->_bossNamePool.begin(), _arena->_bossNamePool.end()); };
+    auto pool = [this] {
+        return std::vector<std::string>(_arena->_bossNamePool.begin(), _arena->_bossNamePool.end());
+    };
     const std::vector<std::string> six = {"Boss Annabelle", "Boss Kisame", "Boss Sebastian",
                                           "Boss Egelbert",  "Boss Ivan",   "Boss Ishan"};
     EXPECT_EQ(pool(), six);

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <functional>
 
-#include "arena/pickups/ArenaFood.h"
 #include "arena/match/ArenaScene.h"
+#include "arena/pickups/ArenaFood.h"
 #include "arena/pickups/Energy.h"
 #include "arena/pickups/FishSlices.h"
 #include "arena/pickups/FishSmall.h"
-#include "arena/templates/HazardTemplates.h"
 #include "arena/pickups/Sushi.h"
+#include "arena/templates/HazardTemplates.h"
 #include "engine/tween/tween.h"
 #include "tests/arena/arena_fixture.h"
 

@@ -1,17 +1,18 @@
 // The arena match session on the real scene and content: seating and replacement, spawn rings,
 // new bots' levels, kill routing, the leaderboard, the end of a match and what it sweeps, the
 // event cycle, the loop that starts match after match, and replaying a match from its seed.
+#include "arena/match/Match.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <set>
 
-#include "arena/match/ArenaScene.h"
 #include "arena/fish/Autopilot.h"
 #include "arena/hud/Indicator.h"
-#include "arena/match/Match.h"
 #include "arena/hud/TextLeaderBoard.h"
+#include "arena/match/ArenaScene.h"
 #include "arena/match/Timer.h"
 #include "core/PlayerInfoManager.h"
 #include "shell/GameManager.h"
@@ -113,7 +114,8 @@ TEST_F(MatchTest, SeatedBotsWearTheirOwnNameAndFlag) {
         Player* bot = b.Get();
         ASSERT_TRUE(bot->_itemPlayerInfo) << bot->GetGameObject()->Name();
         ItemPlayerInfo* tag = bot->_itemPlayerInfo.Get();
-        EXPECT_EQ(tag->GetGameObject()->GetComponentInParent<Player>(), bot) << "its own tag, not the template's";
+        EXPECT_EQ(tag->GetGameObject()->GetComponentInParent<Player>(), bot)
+            << "its own tag, not the template's";
         EXPECT_TRUE(tag->GetGameObject()->ActiveInHierarchy());
         EXPECT_EQ(tag->_textName->_text, bot->_playerInfo->name);
         EXPECT_EQ(tag->_imgFlag->Sprite(), bot->_playerInfo->imgPath);
@@ -157,8 +159,8 @@ TEST_F(MatchTest, ABossCountsTowardsThePopulation) {
     Player* boss = _arena->_listBotPlayer.back().Get();
     EXPECT_TRUE(boss->_isBoss);
     const int spawned = _arena->_botsSpawned;
-    EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL, _arena->_listBotPlayer[0].Get(),
-                                              nullptr);
+    EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL,
+                                              _arena->_listBotPlayer[0].Get(), nullptr);
     RunReal(4.5);
     EXPECT_EQ(_arena->_botsSpawned, spawned) << "with the boss alive the arena is full";
     EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL, boss, nullptr);
@@ -212,13 +214,14 @@ TEST_F(MatchTest, NewBotsStartFreshUntilThePlayerPassesLevelTwelve) {
         int minLevel, maxLevel;  // of the new level
     };
     const Row rows[] = {
-        {12, 999, 7, 300, 0, 0},         // fresh: level 0, score 50
-        {40, 1000, 0, 0, 0, 13},         // k = 14: up to 13 levels more
-        {40, 1000, 30, 0, 30, 32},       // k = 3
-        {40, 1000, 45, 0, 45, 45},       // the record is above the player: nothing drawn
+        {12, 999, 7, 300, 0, 0},    // fresh: level 0, score 50
+        {40, 1000, 0, 0, 0, 13},    // k = 14: up to 13 levels more
+        {40, 1000, 30, 0, 30, 32},  // k = 3
+        {40, 1000, 45, 0, 45, 45},  // the record is above the player: nothing drawn
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE("player level " + std::to_string(r.playerLevel) + ", record level " + std::to_string(r.infoLevel));
+        SCOPED_TRACE("player level " + std::to_string(r.playerLevel) + ", record level " +
+                     std::to_string(r.infoLevel));
         _me->_playerInfo->level = r.playerLevel;
         _me->_playerInfo->score = r.playerScore;
         std::set<int> levels;
@@ -250,7 +253,8 @@ TEST_F(MatchTest, LeaderboardSortsByScoreAndThePlayersFishLosesTies) {
     RunReal(1.3);
     ASSERT_EQ(Live(), 3);
     const int scores[] = {50, 100, 50};
-    for (int i = 0; i < 3; ++i) _arena->_listBotPlayer[static_cast<size_t>(i)]->_playerInfo->score = scores[i];
+    for (int i = 0; i < 3; ++i)
+        _arena->_listBotPlayer[static_cast<size_t>(i)]->_playerInfo->score = scores[i];
     _me->_playerInfo->score = 50;
     _arena->UpdateLeaderBoard();
     const auto& rows = _arena->_listTextLeaderBoard;
@@ -375,7 +379,7 @@ TEST_F(AutoMatchTest, NinetySecondsRunFiveEventsThenTheWinAndSweepTheArena) {
     };
     auto counts = [bus] {
         return Counts{bus->onPlayerKill.Count(), bus->onEnemySpawn.Count(), bus->onSessionEnd.Count(),
-                      bus->onMatchEvent.Count(), bus->onGameWin.Count(),   bus->onUpdateEnergy.Count()};
+                      bus->onMatchEvent.Count(), bus->onGameWin.Count(),    bus->onUpdateEnergy.Count()};
     };
     const Counts before = counts();
     bus->onMatchEvent.Subscribe(&rec, &Recorder::Event);
@@ -533,7 +537,8 @@ TEST(MatchReplay, SameSeedSameMatch) {
 // The command a person runs: two runs print the same lines, one per match and seed.
 TEST(MatchCommandLine, HeadlessAutoplayPrintsTheSameSummariesTwice) {
     auto run = [] {
-        return CommandOutput(std::string(BLADEFIN_BINARY) + " --headless --autoplay --seed 40 --matches 2 --quiet");
+        return CommandOutput(std::string(BLADEFIN_BINARY) +
+                             " --headless --autoplay --seed 40 --matches 2 --quiet");
     };
     const std::string first = run();
     const std::string second = run();

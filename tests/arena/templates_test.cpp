@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "arena/match/ArenaScene.h"
 #include "arena/hud/Indicator.h"
+#include "arena/match/ArenaScene.h"
 #include "arena/match/Timer.h"
 #include "engine/input/input.h"
 #include "engine/render/render_device.h"

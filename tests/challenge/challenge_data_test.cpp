@@ -28,7 +28,8 @@ const char* const FILE_NAME = "Data/ChallengeConfig.json";
 void ExpectPlayable(const ChallengeConfig& table, const std::string& what) {
     ASSERT_EQ(table.listChallengeConfig.size(), 3u) << what;
     for (int c = 0; c < 3; ++c) {
-        const std::vector<ChallengeStageData>& stages = table.listChallengeConfig[static_cast<size_t>(c)].listStage;
+        const std::vector<ChallengeStageData>& stages =
+            table.listChallengeConfig[static_cast<size_t>(c)].listStage;
         ASSERT_EQ(stages.size(), 10u) << what << " challenge " << c;
         for (int s = 0; s < 10; ++s) {
             const ChallengeStageData& st = stages[static_cast<size_t>(s)];
@@ -128,9 +129,9 @@ TEST_F(ChallengeDataTest, ObjectiveFollowsThePriorityOfTheCounters) {
         int botKill, bossKill, killCombo;
         Type expected;
     } cases[] = {
-        {5, 2, 0, Type::FISH},   // bosses do not count in a fish stage
-        {1, 1, 1, Type::FISH},  {0, 2, 3, Type::BOSS},  {0, 1, 0, Type::BOSS}, {0, 0, 3, Type::COMBO},
-        {0, 0, 1, Type::COMBO}, {0, 0, 0, Type::TIME},
+        {5, 2, 0, Type::FISH},  // bosses do not count in a fish stage
+        {1, 1, 1, Type::FISH},  {0, 2, 3, Type::BOSS},  {0, 1, 0, Type::BOSS},
+        {0, 0, 3, Type::COMBO}, {0, 0, 1, Type::COMBO}, {0, 0, 0, Type::TIME},
     };
     for (const auto& c : cases) {
         ChallengeStageData st;
@@ -159,18 +160,20 @@ TEST_F(ChallengeDataTest, BadTablesAreLoggedAndStillPlayable) {
         {"empty", "", "is not valid JSON", survival(2, 9)},
         {"truncated", Shipped().substr(0, 700), "is not valid JSON", nullptr},
         {"list at the top", "[]", "is not a JSON object", nullptr},
-        {"list of the wrong kind", R"({"listChallengeConfig": "three"})", "has no \"listChallengeConfig\" list",
-         nullptr},
+        {"list of the wrong kind", R"({"listChallengeConfig": "three"})",
+         "has no \"listChallengeConfig\" list", nullptr},
         {"two challenges", Edited([](json& d) { d["listChallengeConfig"].erase(2); }), "holds 2 challenges",
          survival(2, 0)},
-        {"four challenges", Edited([](json& d) { d["listChallengeConfig"].push_back(d["listChallengeConfig"][0]); }),
+        {"four challenges",
+         Edited([](json& d) { d["listChallengeConfig"].push_back(d["listChallengeConfig"][0]); }),
          "holds 4 challenges, 3 are played; the rest are ignored", nullptr},
         {"challenge not an object", Edited([](json& d) { d["listChallengeConfig"][1] = nullptr; }),
          "listChallengeConfig[1]: is not an object", survival(1, 4)},
         {"nine stages", Edited([](json& d) { d["listChallengeConfig"][0]["listStage"].erase(9); }),
          "listChallengeConfig[0]: \"listStage\" holds 9 stages, 10 are played; stage 9 is a survival stage",
          survival(0, 9)},
-        {"eleven stages", Edited([](json& d) { d["listChallengeConfig"][2]["listStage"].push_back(Stage(d, 2, 0)); }),
+        {"eleven stages",
+         Edited([](json& d) { d["listChallengeConfig"][2]["listStage"].push_back(Stage(d, 2, 0)); }),
          "holds 11 stages, 10 are played; the rest are ignored", nullptr},
         {"stage not an object", Edited([](json& d) { Stage(d, 1, 3) = json::array(); }),
          "listChallengeConfig[1].listStage[3]: is not an object; using a survival stage",
@@ -203,10 +206,12 @@ TEST_F(ChallengeDataTest, BadTablesAreLoggedAndStillPlayable) {
          "\"bossKill\" -1 is below 0; using 0", nullptr},
         {"negative combo", Edited([](json& d) { Stage(d, 0, 2)["killCombo"] = -2147483648LL; }),
          "\"killCombo\" -2147483648 is below 0; using 0", nullptr},
-        {"unknown events", Edited([](json& d) { Stage(d, 0, 0)["events"] = json::parse(R"([9, -1, "boss", 1.5, 2])"); }),
+        {"unknown events",
+         Edited([](json& d) { Stage(d, 0, 0)["events"] = json::parse(R"([9, -1, "boss", 1.5, 2])"); }),
          "\"events\" holds 4 values that are not arena events (9, -1, \"boss\", 1.5); dropped",
          [](const ChallengeConfig& t) { EXPECT_EQ(At(t, 0, 0).events, std::vector<int32_t>{2}); }},
-        {"huge events", Edited([](json& d) { Stage(d, 0, 0)["events"] = json::parse("[18446744073709551615, 3]"); }),
+        {"huge events",
+         Edited([](json& d) { Stage(d, 0, 0)["events"] = json::parse("[18446744073709551615, 3]"); }),
          "\"events\" holds a value that is not an arena event (18446744073709551615); dropped",
          [](const ChallengeConfig& t) { EXPECT_EQ(At(t, 0, 0).events, std::vector<int32_t>{3}); }},
         {"no events", Edited([](json& d) { Stage(d, 0, 0)["events"] = json::array(); }),
@@ -226,8 +231,8 @@ TEST_F(ChallengeDataTest, BadTablesAreLoggedAndStillPlayable) {
          "listChallengeConfig[2].listStage[5]: \"stageIndex\" 4 is not its position 5; using 5", nullptr},
         {"challenge numbered wrong", Edited([](json& d) { Stage(d, 2, 5)["challengeIndex"] = "2"; }),
          "\"challengeIndex\" holds \"2\", not a 32-bit whole number; using 2", nullptr},
-        {"keys missing", Edited([](json& d) { Stage(d, 0, 0) = json::object(); }), "\"time\" is missing; using 60",
-         survival(0, 0)},
+        {"keys missing", Edited([](json& d) { Stage(d, 0, 0) = json::object(); }),
+         "\"time\" is missing; using 60", survival(0, 0)},
         {"far too deep",
          R"({"listChallengeConfig": [{"listStage": [{"events": )" + std::string(100000, '[') +
              std::string(100000, ']') + "}]}]}",
@@ -261,7 +266,8 @@ TEST_F(ChallengeDataTest, AnUnreadableTableGivesSurvivalStagesWithAShortLog) {
             const ChallengeStageData& st = At(table, c, s);
             EXPECT_EQ(ObjectiveOf(st), Type::TIME);
             EXPECT_EQ(st.info, "Survive for " + std::to_string(st.time) + " seconds");
-            EXPECT_NE(std::find(st.events.begin(), st.events.end(), Config::ARENA_EVENT::BOSS), st.events.end());
+            EXPECT_NE(std::find(st.events.begin(), st.events.end(), Config::ARENA_EVENT::BOSS),
+                      st.events.end());
         }
     EXPECT_EQ(Complaints(log), 1u);
 }

@@ -72,7 +72,8 @@ TEST_F(EventBusTest, DeliveryUsesASnapshotOfSubscribers) {
     bus->onGameWin.Subscribe(a, &Listener::OnWin);
     bus->onGameWin.Subscribe(b, &Listener::OnWin);
     bus->EmitGameEvent(Config::GAME_WIN);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"})) << "b was removed mid-delivery but is in the snapshot";
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}))
+        << "b was removed mid-delivery but is in the snapshot";
     calls.clear();
     bus->EmitGameEvent(Config::GAME_WIN);
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
@@ -88,7 +89,7 @@ TEST_F(EventBusTest, DuplicateSubscriptionsRunTwiceAndUnsubscribeRemovesOne) {
     bus->EmitGameEvent(Config::GAME_WIN);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
     calls.clear();
-    bus->onGameWin.Unsubscribe(a, &Listener::OnWin);  // the most recent registration goes
+    bus->onGameWin.Unsubscribe(a, &Listener::OnWin);    // the most recent registration goes
     bus->onGameWin.Unsubscribe(a, &Listener::OnOther);  // never registered: nothing happens
     bus->EmitGameEvent(Config::GAME_WIN);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));

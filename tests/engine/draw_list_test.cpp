@@ -36,17 +36,21 @@ protected:
         sr->SetColor({static_cast<float>(id) / 1000.0f, 0, 0, 1});
         return sr;
     }
-    static int IdOf(const SpriteRenderer* sr) { return static_cast<int>(std::lround(sr->GetColor().r * 1000)); }
+    static int IdOf(const SpriteRenderer* sr) {
+        return static_cast<int>(std::lround(sr->GetColor().r * 1000));
+    }
 
     std::vector<int> DrawnIds() const {
         std::vector<int> ids;
         for (auto& c : device.Calls())
-            if (c.kind == NullRenderDevice::CallKind::Texture) ids.push_back(static_cast<int>(std::lround(c.color.r * 1000)));
+            if (c.kind == NullRenderDevice::CallKind::Texture)
+                ids.push_back(static_cast<int>(std::lround(c.color.r * 1000)));
         return ids;
     }
     const NullRenderDevice::DrawCall* CallFor(int id) const {
         for (auto& c : device.Calls())
-            if (c.kind == NullRenderDevice::CallKind::Texture && std::lround(c.color.r * 1000) == id) return &c;
+            if (c.kind == NullRenderDevice::CallKind::Texture && std::lround(c.color.r * 1000) == id)
+                return &c;
         return nullptr;
     }
     // What the pass must draw: every live, active and enabled sprite on screen, sorted from
@@ -56,8 +60,10 @@ protected:
         for (const auto& r : all)
             if (SpriteRenderer* s = r.Get(); s && s->IsActiveAndEnabled()) live.push_back(s);
         std::sort(live.begin(), live.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-            if (a->GetSortingLayer() != b->GetSortingLayer()) return a->GetSortingLayer() < b->GetSortingLayer();
-            if (a->GetSortingOrder() != b->GetSortingOrder()) return a->GetSortingOrder() < b->GetSortingOrder();
+            if (a->GetSortingLayer() != b->GetSortingLayer())
+                return a->GetSortingLayer() < b->GetSortingLayer();
+            if (a->GetSortingOrder() != b->GetSortingOrder())
+                return a->GetSortingOrder() < b->GetSortingOrder();
             return a->CreationSerial() < b->CreationSerial();
         });
         std::vector<int> ids;
@@ -109,12 +115,24 @@ TEST_F(DrawListTest, TheKeptOrderMatchesAFreshSortThroughAnyChanges) {
             SpriteRenderer* s = all[static_cast<size_t>(rnd.Range(0, static_cast<int>(all.size())))].Get();
             if (!s) continue;
             switch (rnd.Range(0, 6)) {
-                case 0: s->SetSortingOrder(rnd.Range(-2, 3)); break;
-                case 1: s->SetSortingLayer(rnd.Range(0, 3) * 100 - 100); break;
-                case 2: s->SetEnabled(!s->Enabled()); break;
-                case 3: s->GetGameObject()->SetActive(!s->GetGameObject()->ActiveSelf()); break;
-                case 4: engine.Destroy(s); break;
-                default: make(); break;
+                case 0:
+                    s->SetSortingOrder(rnd.Range(-2, 3));
+                    break;
+                case 1:
+                    s->SetSortingLayer(rnd.Range(0, 3) * 100 - 100);
+                    break;
+                case 2:
+                    s->SetEnabled(!s->Enabled());
+                    break;
+                case 3:
+                    s->GetGameObject()->SetActive(!s->GetGameObject()->ActiveSelf());
+                    break;
+                case 4:
+                    engine.Destroy(s);
+                    break;
+                default:
+                    make();
+                    break;
             }
         }
         // What the pass draws is what it held at the end of the frame's changes.
@@ -122,7 +140,8 @@ TEST_F(DrawListTest, TheKeptOrderMatchesAFreshSortThroughAnyChanges) {
         engine.Tick(0.016f);
         EXPECT_EQ(DrawnIds(), want) << "frame " << frame;
         std::vector<int> listed;
-        for (Renderable* r : renderer.CollectDrawList()) listed.push_back(IdOf(static_cast<SpriteRenderer*>(r)));
+        for (Renderable* r : renderer.CollectDrawList())
+            listed.push_back(IdOf(static_cast<SpriteRenderer*>(r)));
         EXPECT_EQ(listed, Expected(all)) << "frame " << frame;
     }
 }

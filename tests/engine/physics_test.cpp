@@ -1,3 +1,5 @@
+#include "engine/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics.h"
 
 using namespace engine;
 
@@ -98,7 +99,8 @@ TEST_F(PhysicsTest, EnterFiresOncePerOverlapStartOnBothSidesAndAgainAfterSeparat
 
     fish->GetTransform().SetPosition({0.8f, 0, 0});  // moved by code: the body follows
     Step();
-    EXPECT_EQ(heard, (std::vector<std::string>{"Pickup hears Fish", "Pickup hears Fish", "Fish hears Pickup"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"Pickup hears Fish", "Pickup hears Fish", "Fish hears Pickup"}));
     Step(20);
     EXPECT_EQ(heard.size(), 3u) << "an overlap that goes on reports nothing more";
 
@@ -135,8 +137,9 @@ TEST_F(PhysicsTest, TriggerPairsReportOnceEachInCreationOrder) {
     Step();
     blade->GetTransform().SetPosition({0, 0, 0});
     Step();
-    EXPECT_EQ(heard, (std::vector<std::string>{"Blade hears P0", "Blade hears P1", "Blade hears P2", "Blade hears P3",
-                                               "Blade hears P4", "Blade hears P5", "Blade hears P6", "Blade hears P7"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Blade hears P0", "Blade hears P1", "Blade hears P2",
+                                               "Blade hears P3", "Blade hears P4", "Blade hears P5",
+                                               "Blade hears P6", "Blade hears P7"}));
 }
 
 TEST_F(PhysicsTest, OneBodyNeverTriggersItselfAndTwoStaticShapesNeverReport) {
@@ -284,8 +287,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrDisableEitherSide) {
     c->GetTransform().SetPosition({-1, 0, 0});
     Step();
     // Destroyed objects still hear the rest of this delivery; a switched-off one hears nothing.
-    EXPECT_EQ(heard, (std::vector<std::string>{"Sushi hears A", "A hears Sushi", "Sushi hears B", "Sushi hears C",
-                                               "C hears Sushi"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Sushi hears A", "A hears Sushi", "Sushi hears B",
+                                               "Sushi hears C", "C hears Sushi"}));
     EXPECT_FALSE(refA) << "gone at the end of the frame";
     EXPECT_FALSE(refSushi);
     ASSERT_TRUE(refB);
@@ -325,20 +328,37 @@ struct RebuildCase {
 
 TEST_F(PhysicsTest, ShapeRebuildsWhileOverlappingDoNotEnterAgain) {
     const std::vector<RebuildCase> cases = {
-        {"scale", [](GameObject* h, GameObject*) { h->GetTransform().SetLocalScale({1.6f, 1.6f, 1}); }},
-        {"mirror", [](GameObject*, GameObject* m) { m->GetTransform().SetLocalScale({-1, 1, 1}); }},
-        {"offset", [](GameObject*, GameObject* m) { m->GetComponent<Collider2D>()->SetOffset({0.3f, 0.1f}); }},
+        {"scale",
+         [](GameObject* h, GameObject*) {
+             h->GetTransform().SetLocalScale({1.6f, 1.6f, 1});
+         }},
+        {"mirror",
+         [](GameObject*, GameObject* m) {
+             m->GetTransform().SetLocalScale({-1, 1, 1});
+         }},
+        {"offset",
+         [](GameObject*, GameObject* m) {
+             m->GetComponent<Collider2D>()->SetOffset({0.3f, 0.1f});
+         }},
         {"rotation", [](GameObject*, GameObject* m) { m->GetTransform().SetLocalRotation(90); }},
-        {"local position", [](GameObject*, GameObject* m) { m->GetTransform().SetLocalPosition({0.2f, 0, 0}); }},
-        {"box size", [](GameObject*, GameObject* m) { static_cast<BoxCollider2D*>(m->GetComponent<Collider2D>())->SetSize({0.8f, 1.2f}); }},
-        {"trigger flag", [](GameObject*, GameObject* m) { m->GetComponent<Collider2D>()->SetIsTrigger(true); }},
+        {"local position",
+         [](GameObject*, GameObject* m) {
+             m->GetTransform().SetLocalPosition({0.2f, 0, 0});
+         }},
+        {"box size",
+         [](GameObject*, GameObject* m) {
+             static_cast<BoxCollider2D*>(m->GetComponent<Collider2D>())->SetSize({0.8f, 1.2f});
+         }},
+        {"trigger flag",
+         [](GameObject*, GameObject* m) { m->GetComponent<Collider2D>()->SetIsTrigger(true); }},
         {"re-parented to another body",
          [](GameObject* h, GameObject* m) {
              GameObject* other = h->GetScene()->CreateGameObject("Other");
              other->AddComponent<Rigidbody2D>();
              m->SetParent(other);
          }},
-        {"body switched off", [](GameObject* h, GameObject*) { h->GetComponent<Rigidbody2D>()->SetEnabled(false); }},
+        {"body switched off",
+         [](GameObject* h, GameObject*) { h->GetComponent<Rigidbody2D>()->SetEnabled(false); }},
     };
     for (const RebuildCase& rc : cases) {
         SCOPED_TRACE(rc.name);
@@ -465,12 +485,13 @@ TEST_F(PhysicsTest, CopiesGetTheirOwnBodiesAndShapes) {
 
 TEST_F(PhysicsTest, OverlapCircleFindsExactlyTheShapesItMeetsByLayerInCreationOrder) {
     constexpr int WEAPON = 9;
-    AddCircle(Make("Touching", {3, 0}), 1.0f, false);         // distance 3 = 2 + 1: touching counts
+    AddCircle(Make("Touching", {3, 0}), 1.0f, false);  // distance 3 = 2 + 1: touching counts
     AddCircle(Make("JustOut", {-3.01f, 0}), 1.0f, true);
-    AddBox(Make("BoxCornerOut", {2.2f, 2.2f}), {1, 1}, true);  // its box of bounds meets the circle, its shape does not
+    AddBox(Make("BoxCornerOut", {2.2f, 2.2f}), {1, 1},
+           true);  // its box of bounds meets the circle, its shape does not
     AddBox(Make("BoxEdgeIn", {0, -2.4f}), {1, 1}, false);
     GameObject* scaled = Make("Scaled", {0, 4.5f});
-    scaled->GetTransform().SetLocalScale({2, 0.5f, 1});       // radius 0.5 * max(|2|, |0.5|) = 1
+    scaled->GetTransform().SetLocalScale({2, 0.5f, 1});  // radius 0.5 * max(|2|, |0.5|) = 1
     AddCircle(scaled, 0.5f, false);
     GameObject* blade = Make("Blade", {0.5f, 0.5f});
     blade->SetLayer(WEAPON);
@@ -521,11 +542,11 @@ TEST_F(PhysicsTest, ClosestPointAndBoundsFollowShapeAndTransform) {
         Vec2 point, expected;
     };
     const std::vector<Case> cases = {
-        {circle, {10, 1}, {6, 1}},       // outside: on the rim towards the point
+        {circle, {10, 1}, {6, 1}},  // outside: on the rim towards the point
         {circle, {4, 4}, {4, 3}},
         {circle, {4.5f, 1.5f}, {4.5f, 1.5f}},  // inside: the point itself
-        {box, {5, 0}, {1, 0}},           // side
-        {box, {3, 5}, {1, 2}},           // corner
+        {box, {5, 0}, {1, 0}},                 // side
+        {box, {3, 5}, {1, 2}},                 // corner
         {box, {0.5f, -1.5f}, {0.5f, -1.5f}},
     };
     for (const Case& c : cases) {

@@ -38,13 +38,16 @@ protected:
     }
     std::vector<std::string> Found(Vec2 at, float radius = 0.05f, uint32_t mask = PhysicsWorld::ALL_LAYERS) {
         std::vector<std::string> out;
-        for (Collider2D* c : physics.OverlapCircleAll(at, radius, mask)) out.push_back(c->GetGameObject()->Name());
+        for (Collider2D* c : physics.OverlapCircleAll(at, radius, mask))
+            out.push_back(c->GetGameObject()->Name());
         return out;
     }
     void Step(int steps = 1) {
         for (int i = 0; i < steps; ++i) engine.Tick(0.02f);
     }
-    static std::vector<std::string> Names(std::initializer_list<const char*> n) { return {n.begin(), n.end()}; }
+    static std::vector<std::string> Names(std::initializer_list<const char*> n) {
+        return {n.begin(), n.end()};
+    }
 
     Engine engine{7};
     Scene* scene = engine.CreateScene("Tracking");
@@ -70,12 +73,32 @@ TEST_F(PhysicsTrackingTest, StaticShapesMovedByHandAreWhereQueriesLookAtOnce) {
     };
     GameObject* other = Make("Other", {-10, -10});
     const std::vector<Case> cases = {
-        {"the shape's own object", [&] { tip->GetTransform().SetLocalPosition({1, 1, 0}); }, {2, 1}},
-        {"its parent", [&] { arm->GetTransform().SetLocalPosition({1, -1, 0}); }, {2, 0}},
-        {"the root", [&] { root->GetTransform().SetPosition({5, 5, 0}); }, {7, 5}},
+        {"the shape's own object",
+         [&] {
+             tip->GetTransform().SetLocalPosition({1, 1, 0});
+         },
+         {2, 1}},
+        {"its parent",
+         [&] {
+             arm->GetTransform().SetLocalPosition({1, -1, 0});
+         },
+         {2, 0}},
+        {"the root",
+         [&] {
+             root->GetTransform().SetPosition({5, 5, 0});
+         },
+         {7, 5}},
         {"a turn above", [&] { arm->GetTransform().SetLocalRotation(90); }, {5, 5}},
-        {"a scale above", [&] { arm->GetTransform().SetLocalScale({2, 2, 1}); }, {4, 6}},
-        {"a new parent", [&] { tip->SetParent(other, true); other->GetTransform().SetPosition({-8, -10, 0}); },
+        {"a scale above",
+         [&] {
+             arm->GetTransform().SetLocalScale({2, 2, 1});
+         },
+         {4, 6}},
+        {"a new parent",
+         [&] {
+             tip->SetParent(other, true);
+             other->GetTransform().SetPosition({-8, -10, 0});
+         },
          {6, 6}},
     };
     // Each change shows in a query made right after it, with no step in between; the old place
@@ -197,7 +220,8 @@ TEST_F(PhysicsTrackingTest, ShapesNobodyTouchesCostNoWork) {
     std::vector<GameObject*> pickups;
     GameObject* field = Make("Field", {0, 0});
     for (int i = 0; i < 200; ++i) {
-        GameObject* p = Make("P" + std::to_string(i), {static_cast<float>(i % 20) * 2, static_cast<float>(i / 20) * 2}, field);
+        GameObject* p = Make("P" + std::to_string(i),
+                             {static_cast<float>(i % 20) * 2, static_cast<float>(i / 20) * 2}, field);
         Circle(p, 0.3f, i % 2 == 0);  // solids on static bodies of their own, and triggers
         pickups.push_back(p);
     }

@@ -94,7 +94,9 @@ struct StoreKind {
     std::function<std::unique_ptr<PreferenceStore>(const fs::path& folder)> make;
 };
 
-void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
+void PrintTo(const StoreKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
 
 class PreferenceStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:
@@ -275,7 +277,9 @@ struct Damage {
     std::function<void(const fs::path&)> apply;
 };
 
-void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+void PrintTo(const Damage& damage, std::ostream* os) {
+    *os << damage.name;
+}
 
 class PreferenceStoreDamagedFile : public ::testing::TestWithParam<Damage> {
 protected:

@@ -95,7 +95,8 @@ TEST_F(SceneFrameTest, OnlyComponentsThatOverrideAHookAreVisitedAndInCreationOrd
     EXPECT_TRUE(child->HasHook(HOOK_FIXED_UPDATE)) << "a hook inherited from a game class counts";
 
     engine.Tick(0.02f);  // one fixed step
-    EXPECT_EQ(Only(".Start"), (std::vector<std::string>{"probe.Start", "A.Start", "B.Start", "C.Start", "D.Start"}));
+    EXPECT_EQ(Only(".Start"),
+              (std::vector<std::string>{"probe.Start", "A.Start", "B.Start", "C.Start", "D.Start"}));
     EXPECT_EQ(Only(".Fixed"), (std::vector<std::string>{"probe.Fixed", "A.Fixed", "D.Fixed"}));
     EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"probe.Update", "A.Update", "D.Update"}));
     EXPECT_EQ(Only(".Late"), (std::vector<std::string>{"probe.Late", "A.Late", "C.Late", "D.Late"}));
@@ -107,9 +108,8 @@ TEST_F(SceneFrameTest, OnlyComponentsThatOverrideAHookAreVisitedAndInCreationOrd
     engine.Destroy(child->GetGameObject());
     engine.Tick(0.02f);
     engine.Tick(0.02f);
-    EXPECT_EQ(Only(".Late"),
-              (std::vector<std::string>{"probe.Late", "A.Late", "C.Late", "D.Late", "C2.Late", "probe.Late",
-                                        "A.Late", "C.Late", "C2.Late"}));
+    EXPECT_EQ(Only(".Late"), (std::vector<std::string>{"probe.Late", "A.Late", "C.Late", "D.Late", "C2.Late",
+                                                       "probe.Late", "A.Late", "C.Late", "C2.Late"}));
 }
 
 TEST_F(SceneFrameTest, WaitingComponentsStartWhenSwitchedOnInTheOrderTheyArrived) {

@@ -106,7 +106,9 @@ TEST_F(ShopDataTest, ShippedCatalogueHoldsTheReservationsAndOneUnlockPerLevel) {
 }
 
 TEST_F(ShopDataTest, ReadsEveryFieldAndKeepsTextExactly) {
-    const std::string name = "Gro\xc3\x9f" "e \xf0\x9f\x90\x9f \"quoted\"\n";
+    const std::string name =
+        "Gro\xc3\x9f"
+        "e \xf0\x9f\x90\x9f \"quoted\"\n";
     const std::string text = Edited([&](json& doc) {
         json& fish = Item(doc, 0, 3);
         fish["itemName"] = name;
@@ -140,8 +142,8 @@ TEST_F(ShopDataTest, BadTablesAreLoggedAndStillIndexable) {
         {"truncated", Shipped().substr(0, 900), "is not valid JSON", nullptr},
         {"list at the top", "[1, 2, 3]", "is not a JSON object", nullptr},
         {"misspelt list", R"({"listShopConfg": []})", "has no \"listShopConfig\" list", nullptr},
-        {"list of the wrong kind", R"({"listShopConfig": {"listItem": []}})", "has no \"listShopConfig\" list",
-         nullptr},
+        {"list of the wrong kind", R"({"listShopConfig": {"listItem": []}})",
+         "has no \"listShopConfig\" list", nullptr},
         {"two sections", Edited([](json& d) { d["listShopConfig"].erase(2); }), "holds 2 sections",
          [&](const ShopConfig& s) {
              EXPECT_TRUE(item(2, 1)(s).isLock);
@@ -171,7 +173,8 @@ TEST_F(ShopDataTest, BadTablesAreLoggedAndStillIndexable) {
          "listItem[18]: \"isLock\" holds 1, not true or false",
          [&](const ShopConfig& s) { EXPECT_FALSE(item(0, 18)(s).isLock); }},
         {"name as a number", Edited([](json& d) { Item(d, 2, 1)["itemName"] = 5; }),
-         "\"itemName\" holds 5, not text", [&](const ShopConfig& s) { EXPECT_EQ(item(2, 1)(s).itemName, ""); }},
+         "\"itemName\" holds 5, not text",
+         [&](const ShopConfig& s) { EXPECT_EQ(item(2, 1)(s).itemName, ""); }},
         {"missing key", Edited([](json& d) { Item(d, 2, 3).erase("itemInfo"); }),
          "listShopConfig[2].listItem[3]: \"itemInfo\" is missing",
          [&](const ShopConfig& s) { EXPECT_EQ(item(2, 3)(s).itemName, "Flame"); }},
@@ -269,15 +272,11 @@ TEST_F(ShopDataTest, NextUnlockIsTheFirstOfTheNextLevelInSectionThenTableOrder) 
         int userLevel;
         std::optional<std::pair<int, int>> expected;  // section, position
     } cases[] = {
-        {0, std::pair{1, 1}},  // the weapon comes before the trail of the same level
-        {1, std::pair{0, 1}},  // the first of two fish of one level
-        {2, std::pair{2, 2}},
-        {3, std::nullopt},     // no item: a map opens
-        {4, std::pair{0, 2}},  // a fish before a weapon of the same level
-        {5, std::nullopt},
-        {-1, std::pair{0, 0}},
-        {INT_MAX, std::nullopt},
-        {INT_MIN, std::nullopt},
+        {0, std::pair{1, 1}},                     // the weapon comes before the trail of the same level
+        {1, std::pair{0, 1}},                     // the first of two fish of one level
+        {2, std::pair{2, 2}}, {3, std::nullopt},  // no item: a map opens
+        {4, std::pair{0, 2}},                     // a fish before a weapon of the same level
+        {5, std::nullopt},    {-1, std::pair{0, 0}}, {INT_MAX, std::nullopt}, {INT_MIN, std::nullopt},
     };
     for (const auto& c : cases) {
         const ItemShopData* next = GetNextItemUnlock(shop, c.userLevel);

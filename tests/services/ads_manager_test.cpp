@@ -43,7 +43,8 @@ protected:
     static std::vector<std::string> ToastTexts(UIManager* ui) {
         std::vector<std::string> out;
         for (GameObject* ch : ui->GetGameObject()->Children())
-            if (auto* t = ch->GetComponent<Toast>(); t && !ch->IsDestroyPending()) out.push_back(t->_text->GetText());
+            if (auto* t = ch->GetComponent<Toast>(); t && !ch->IsDestroyPending())
+                out.push_back(t->_text->GetText());
         return out;
     }
 
@@ -121,7 +122,8 @@ TEST_F(AdsManagerTest, AnInterstitialAlwaysEndsInItsCallbackOnce) {
         bool allow;
         bool ready;
     };
-    for (const Case& c : {Case{"shown", true, true}, Case{"none loaded", true, false}, Case{"ads off", false, true}}) {
+    for (const Case& c :
+         {Case{"shown", true, true}, Case{"none loaded", true, false}, Case{"ads off", false, true}}) {
         SCOPED_TRACE(c.what);
         ads->SetAdsClearance(c.allow);
         ads->_interAvailable = c.ready;

@@ -1,5 +1,7 @@
 // The dialog base: its two openings, two closings, the click gate and the four states, driven
 // through the real templates and, for the close button, through real pointer taps.
+#include "shell/Popup.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,7 +25,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "shell/Popup.h"
 #include "shell/PopupTemplates.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
@@ -101,8 +102,8 @@ TEST_F(PopupTest, BothOpeningsSettleFullyOpenAndClickable) {
         bool pops;  // scale pop from 0 (panel opaque at once) rather than zoom down from 1.5
     };
     const Case cases[] = {
-        {"scale pop", [](UIManager* m) { m->ShowRatingView(); }, [](UIManager* m) -> Popup* { return m->_ratingView.Get(); },
-         Popup::SHOW_DURATION, true},
+        {"scale pop", [](UIManager* m) { m->ShowRatingView(); },
+         [](UIManager* m) -> Popup* { return m->_ratingView.Get(); }, Popup::SHOW_DURATION, true},
         {"zoom and fade", [](UIManager* m) { m->ShowSettingView(); },
          [](UIManager* m) -> Popup* { return m->_settingView.Get(); }, Popup::FADE_IN_DURATION, false},
     };
@@ -155,7 +156,8 @@ TEST_F(PopupTest, TwoTapsWhileOpenCloseOnce) {
         size_t sounds;  // the settings close plays the button sound; the base close plays none
     };
     const Case cases[] = {
-        {"base shrink", [](UIManager* m) { m->ShowRatingView(); }, [](UIManager* m) -> Popup* { return m->_ratingView.Get(); }, 0},
+        {"base shrink", [](UIManager* m) { m->ShowRatingView(); },
+         [](UIManager* m) -> Popup* { return m->_ratingView.Get(); }, 0},
         {"fade out with sound", [](UIManager* m) { m->ShowSettingView(); },
          [](UIManager* m) -> Popup* { return m->_settingView.Get(); }, 1},
     };

@@ -93,7 +93,8 @@ protected:
     std::vector<std::string> ToastTexts() const {
         std::vector<std::string> out;
         for (GameObject* ch : ui->GetGameObject()->Children())
-            if (auto* t = ch->GetComponent<Toast>(); t && !ch->IsDestroyPending()) out.push_back(t->_text->GetText());
+            if (auto* t = ch->GetComponent<Toast>(); t && !ch->IsDestroyPending())
+                out.push_back(t->_text->GetText());
         return out;
     }
     size_t Losses() const { return log.Count("Game_lose_arena"); }
@@ -126,9 +127,9 @@ TEST_F(ReviveViewTest, TheCopyIsWiredToItsOwnParts) {
     ASSERT_NE(view, nullptr);
     GameObject* root = view->GetGameObject();
     const std::vector<std::pair<const char*, const Object*>> parts = {
-        {"_lbTime", view->_lbTime.Get()},         {"_lbKiller", view->_lbKiller.Get()},
-        {"_imgFlag", view->_imgFlag.Get()},       {"_rectFill", view->_rectFill.Get()},
-        {"_layout", view->_layout.Get()},         {"_btnNoThanks", view->_btnNoThanks.Get()},
+        {"_lbTime", view->_lbTime.Get()},           {"_lbKiller", view->_lbKiller.Get()},
+        {"_imgFlag", view->_imgFlag.Get()},         {"_rectFill", view->_rectFill.Get()},
+        {"_layout", view->_layout.Get()},           {"_btnNoThanks", view->_btnNoThanks.Get()},
         {"_lbBtnRevive", view->_lbBtnRevive.Get()}, {"_textSlayer", view->_textSlayer.Get()},
         {"_btnRevive", view->_btnRevive.Get()},
     };
@@ -159,14 +160,14 @@ TEST_F(ReviveViewTest, TheModeDecidesTheButtonAndTheSlayerLine) {
         const char* flag;  // the flag shown, or none when hidden
     };
     const Case cases[] = {
-        {"challenge", Config::GAME_MODE::CHALLENGE, Fish("Ahab", "Sprites/Flags/AR"), "Continue", false, nullptr,
-         nullptr},
-        {"arena, a bot with a flag", Config::GAME_MODE::ARENA, Fish("Ahab", "Sprites/Flags/AR"), "Revenge!!!", true,
-         "Ahab", "Sprites/Flags/AR"},
+        {"challenge", Config::GAME_MODE::CHALLENGE, Fish("Ahab", "Sprites/Flags/AR"), "Continue", false,
+         nullptr, nullptr},
+        {"arena, a bot with a flag", Config::GAME_MODE::ARENA, Fish("Ahab", "Sprites/Flags/AR"), "Revenge!!!",
+         true, "Ahab", "Sprites/Flags/AR"},
         {"arena, the boss has no flag", Config::GAME_MODE::ARENA, Fish("Boss Ivan", ""), "Revenge!!!", true,
          "Boss Ivan", nullptr},
-        {"arena, a flag picture that is not shipped", Config::GAME_MODE::ARENA, Fish("Nemo", "Sprites/Flags/ZZZ"),
-         "Revenge!!!", true, "Nemo", nullptr},
+        {"arena, a flag picture that is not shipped", Config::GAME_MODE::ARENA,
+         Fish("Nemo", "Sprites/Flags/ZZZ"), "Revenge!!!", true, "Nemo", nullptr},
         {"arena, no killer known", Config::GAME_MODE::ARENA, nullptr, "Revenge!!!", true, "", nullptr},
     };
     for (const Case& c : cases) {

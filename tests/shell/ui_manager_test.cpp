@@ -174,7 +174,8 @@ TEST_F(UIManagerTest, TemplatesDrawOnlyShippedArtAndUnknownPathsAreRefused) {
         for (Image* img : tpl->GetComponentsInChildren<Image>(true))
             if (!img->Sprite().empty() && !content.Exists(img->Sprite())) missing.insert(img->Sprite());
     }
-    for (BannerText* b : {static_cast<BannerText*>(ui->_textCombo.Get()), static_cast<BannerText*>(ui->_textEvent.Get())})
+    for (BannerText* b :
+         {static_cast<BannerText*>(ui->_textCombo.Get()), static_cast<BannerText*>(ui->_textEvent.Get())})
         for (const std::string& sprite : b->_listTextCombo)
             if (!content.Exists(sprite)) missing.insert(sprite);
     EXPECT_TRUE(missing.empty()) << *missing.begin();
@@ -207,14 +208,16 @@ TEST_F(UIManagerTest, EveryShowOperationRaisesAndOpensItsDialog) {
         {"map", [m] { m->ShowSelectMapView(); }, [m] { return m->_selectMapView.Get(); }, false},
         {"avatar", [m] { m->ShowSelectAvatarView(); }, [m] { return m->_selectAvatarView.Get(); }, true},
         {"rating", [m] { m->ShowRatingView(); }, [m] { return m->_ratingView.Get(); }, true},
-        {"challenge list", [m] { m->ShowSelectChallengeView(); }, [m] { return m->_selectChallengeView.Get(); },
-         false},
-        {"stage complete", [m] { m->ShowStageCompleteView(); }, [m] { return m->_stageCompleteView.Get(); }, true},
-        {"challenge result", [m] { m->ShowChallengeResultView(); }, [m] { return m->_challengeResultView.Get(); },
-         false},
+        {"challenge list", [m] { m->ShowSelectChallengeView(); },
+         [m] { return m->_selectChallengeView.Get(); }, false},
+        {"stage complete", [m] { m->ShowStageCompleteView(); }, [m] { return m->_stageCompleteView.Get(); },
+         true},
+        {"challenge result", [m] { m->ShowChallengeResultView(); },
+         [m] { return m->_challengeResultView.Get(); }, false},
         {"challenge info", [m] { m->ShowChallengeInfoView("Kill 5 fish"); },
          [m] { return m->_challengeInfoView.Get(); }, true},
-        {"check internet", [m] { m->ShowCheckInternet(); }, [m] { return m->_checkInternetView.Get(); }, true},
+        {"check internet", [m] { m->ShowCheckInternet(); }, [m] { return m->_checkInternetView.Get(); },
+         true},
         {"lucky wheel", [m] { m->ShowDailyRewardView(); }, [m] { return m->_dailyRewardView.Get(); }, false},
         {"games services", [m] { m->ShowConnectGGSView(); }, [m] { return m->_connectGGSView.Get(); }, false},
     };
@@ -290,7 +293,8 @@ TEST_F(UIManagerTest, MainViewTrueAlwaysHidesTheResultsAndBothBanners) {
     ui->ShowMainView(true);
     EXPECT_TRUE(home->ActiveSelf());
     EXPECT_FALSE(Active(ui->_endGameView.Get()));
-    for (BannerText* b : {static_cast<BannerText*>(ui->_textCombo.Get()), static_cast<BannerText*>(ui->_textEvent.Get())}) {
+    for (BannerText* b :
+         {static_cast<BannerText*>(ui->_textCombo.Get()), static_cast<BannerText*>(ui->_textEvent.Get())}) {
         EXPECT_FALSE(Active(b));
         EXPECT_FALSE(Tweens::IsTweening(BannerImage(b))) << "no fade left to bring it back";
         EXPECT_FALSE(Tweens::IsTweening(BannerImage(b)->GetGameObject())) << "no shake left";
