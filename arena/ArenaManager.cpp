@@ -16,6 +16,7 @@
 #include "arena/pickups/ArenaBuffs.h"
 #include "arena/pickups/ArenaFood.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
@@ -111,9 +112,9 @@ void ArenaManager::InitArena() {
     const BotBehaviour& behaviour = PlayerInfoManager::Instance()->_currentBotBehaviour;
     _popLimit = std::clamp(behaviour.popLimit, 0, PlayerInfoManager::MAX_POP_LIMIT);
     if (_popLimit != behaviour.popLimit)
-        Log::Warning("Velquor => popLimit " + std::to_string(behaviour.popLimit) + " is outside 0.." +
-                     std::to_string(PlayerInfoManager::MAX_POP_LIMIT) + "; " + std::to_string(_popLimit) +
-                     " bots are kept");
+        GameLog::Warning("popLimit " + std::to_string(behaviour.popLimit) + " is outside 0.." +
+                         std::to_string(PlayerInfoManager::MAX_POP_LIMIT) + "; " + std::to_string(_popLimit) +
+                         " bots are kept");
     _isPlayerRevived = false;
     Show(_mapElement, true);
     const int map = UserData::_selectedMap();
@@ -137,7 +138,7 @@ void ArenaManager::InitArena() {
     if (_player)
         _player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
     else
-        Log::Info("Velquor => InitArena crash. _player is null");
+        GameLog::Warning("InitArena crash. _player is null");
 
     // The first half is seated before the clock starts: their hunter test reads the clock as the
     // last match left it.
@@ -150,7 +151,7 @@ void ArenaManager::InitArena() {
     if (pc)
         pc->InitControl(false, false);
     else
-        Log::Info("Velquor => InitArena crash. _playerController is null");
+        GameLog::Warning("InitArena crash. _playerController is null");
 
     if (_matchTimer) _matchTimer->StartTimer(MATCH_TIME);
     UpdateKillText();
@@ -189,7 +190,7 @@ void ArenaManager::SpawnEnemy() {
     const bool isNear = engine::Random::Value() <= NEAR_SPAWN_CHANCE;
     const std::vector<GameObject*> candidates = GetSpawnLocation(isNear);
     if (candidates.empty()) {
-        Log::Info("Velquor => SpawnEnemy crash. there are no target locations");
+        GameLog::Warning("SpawnEnemy crash. there are no target locations");
         return;
     }
     GameObject* at =
@@ -199,7 +200,7 @@ void ArenaManager::SpawnEnemy() {
     Player* bot = obj->GetComponent<Player>();
     EnemyController* controller = obj->GetComponent<EnemyController>();
     if (!bot || !controller) {
-        Log::Info("Velquor => SpawnEnemy crash. the bot template has no Player or EnemyController");
+        GameLog::Warning("SpawnEnemy crash. the bot template has no Player or EnemyController");
         engine::Destroy(obj);
         return;
     }
@@ -239,7 +240,7 @@ GameObject* ArenaManager::GetNewEnemy(int enemyType, Vec2 position) {
                           ? _listEnemy[static_cast<size_t>(enemyType)].Get()
                           : nullptr;
     if (!tpl) {
-        Log::Info("Velquor => GetNewEnemy crash. no template for enemy type " + std::to_string(enemyType));
+        GameLog::Warning("GetNewEnemy crash. no template for enemy type " + std::to_string(enemyType));
         return nullptr;
     }
     GameObject* obj = engine::Instantiate(*tpl, _parentPlayer.Get());
@@ -257,7 +258,7 @@ GameObject* ArenaManager::GetNewEnemy(int enemyType, Vec2 position) {
 PlayerInfoPtr ArenaManager::GetNewEnemyInfo() {
     PlayerInfoManager* roster = PlayerInfoManager::Instance();
     if (roster->_botInfoQueue.empty()) {
-        Log::Warning("Velquor => GetNewEnemyInfo: the bot info queue is empty; a new one is drawn");
+        GameLog::Warning("GetNewEnemyInfo: the bot info queue is empty; a new one is drawn");
         roster->GetBotInfoQueue();
     }
     PlayerInfoPtr info;
@@ -309,14 +310,14 @@ void ArenaManager::EnemySpawnListener(Player* enemy) {
         obj->GetTransform().SetLocalScale({INDICATOR_SCALE, INDICATOR_SCALE, 1});
         enemy->_indicator = obj;
     } else {
-        Log::Info("Velquor => EnemySpawnListener: no indicator template");
+        GameLog::Info("EnemySpawnListener: no indicator template");
     }
     UpdateLeaderBoard();
 }
 
 void ArenaManager::PlayerKillListener(Player* player, Player* sender) {
     if (!player) {
-        Log::Info("Velquor => PlayerKillListener crash. the killed fish is null");
+        GameLog::Warning("PlayerKillListener crash. the killed fish is null");
         return;
     }
     if (IsPlayerFish(player)) {
@@ -593,7 +594,7 @@ engine::Routine ArenaManager::DeathSequence(engine::Ref<Player> player, engine::
 
 void ArenaManager::HandlePlayerLife() {
     if (!_player) {
-        Log::Info("Velquor => HandlePlayerLife crash. _player is null");
+        GameLog::Warning("HandlePlayerLife crash. _player is null");
         return;
     }
     _player->_life -= 1;
@@ -612,7 +613,7 @@ engine::Routine ArenaManager::DelayRevive() {
 void ArenaManager::RevivePlayer(bool reviveByAds) {
     _isPlayerRevived = reviveByAds;
     if (!_player) {
-        Log::Info("Velquor => RevivePlayer crash. _player is null");
+        GameLog::Warning("RevivePlayer crash. _player is null");
         return;
     }
     _player->RevivePlayer();

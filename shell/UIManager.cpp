@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Config.h"
+#include "core/GameLog.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
@@ -136,7 +137,7 @@ template <class T>
 T* UIManager::Raise(const PopupRef<T>& dialog, const char* name) {
     T* d = dialog.Get();
     if (!d) {
-        engine::Log::Info(std::string("Velquor => ") + name + " is missing, not shown");
+        GameLog::Info(std::string(name) + " is missing, not shown");
         return nullptr;
     }
     d->GetGameObject()->SetActive(true);
@@ -169,7 +170,7 @@ void UIManager::ShowReplayView(bool isShow) {
     }
     if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA) {
         if (!results) {
-            engine::Log::Info("Velquor => EndGameView is missing, not shown");
+            GameLog::Info("EndGameView is missing, not shown");
             return;
         }
         results->GetGameObject()->SetActive(true);
@@ -188,7 +189,7 @@ void UIManager::ShowReplayView(bool isShow) {
 
 void UIManager::ShowComboText(int idText) {
     if (idText < 0 || idText >= 5) {
-        engine::Log::Info("Velquor => ShowComboText crash. no banner " + std::to_string(idText));
+        GameLog::Warning("ShowComboText crash. no banner " + std::to_string(idText));
         return;
     }
     _lastComboText = idText;
@@ -196,7 +197,7 @@ void UIManager::ShowComboText(int idText) {
     engine::Log::Info(std::string("=====> Combo: ") + COMBO_TEXTS[idText]);
     TextCombo* combo = _textCombo.Get();
     if (!combo) {
-        engine::Log::Info("Velquor => ShowComboText crash. no combo banner");
+        GameLog::Warning("ShowComboText crash. no combo banner");
         return;
     }
     combo->GetGameObject()->SetActive(true);
@@ -206,11 +207,11 @@ void UIManager::ShowComboText(int idText) {
 void UIManager::ShowEvenText(int idText) {
     TextEvent* ev = _textEvent.Get();
     if (!ev) {
-        engine::Log::Info("Velquor => ShowEvenText crash. no event banner");
+        GameLog::Warning("ShowEvenText crash. no event banner");
         return;
     }
     if (!ev->HasBanner(idText)) {
-        engine::Log::Info("Velquor => ShowEvenText crash. no banner " + std::to_string(idText));
+        GameLog::Warning("ShowEvenText crash. no banner " + std::to_string(idText));
         return;
     }
     ev->GetGameObject()->SetActive(true);
@@ -221,7 +222,7 @@ void UIManager::ShowToast(const std::string& message) {
     if (!_allowToast) return;  // dropped, not queued
     Toast* tpl = _toast.Get();
     if (!tpl) {
-        engine::Log::Info("Velquor => ShowToast crash. no toast template for: " + message);
+        GameLog::Warning("ShowToast crash. no toast template for: " + message);
         return;
     }
     engine::GameObject* obj = engine::Instantiate(*tpl->GetGameObject(), GetGameObject());

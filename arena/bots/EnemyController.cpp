@@ -9,6 +9,7 @@
 #include "arena/fish/PlayerController.h"
 #include "arena/fish/PlayerModel.h"
 #include "arena/templates/Catalogues.h"
+#include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
@@ -48,7 +49,7 @@ void EnemyController::LoadPlayerModel() {
     }
     Player* bot = _player.Get();
     if (!bot) {
-        Log::Info("Velquor => EnemyController LoadPlayerModel crash. _player is null");
+        GameLog::Warning("EnemyController LoadPlayerModel crash. _player is null");
         return;
     }
     Catalogues* cat = Catalogues::Instance();
@@ -62,12 +63,12 @@ void EnemyController::LoadPlayerModel() {
                              : BOSS_BY_MAP[0];
         if (boss < static_cast<int>(cat->_bossModels.size()))
             tpl = cat->_bossModels[static_cast<size_t>(boss)].Get();
-        if (!tpl) Log::Warning("Velquor => Boss model " + std::to_string(boss) + " is not in the catalogue");
+        if (!tpl) GameLog::Warning("Boss model " + std::to_string(boss) + " is not in the catalogue");
     } else if (a < skins) {
         tpl = cat->_playerModels[static_cast<size_t>(a)].Get();
     }
     if (!tpl) {
-        Log::Warning("Velquor => EnemyController LoadPlayerModel: no template for skin " + std::to_string(a));
+        GameLog::Warning("EnemyController LoadPlayerModel: no template for skin " + std::to_string(a));
         return;
     }
     const BotBehaviour& behaviour = PlayerInfoManager::Instance()->_currentBotBehaviour;
@@ -79,8 +80,8 @@ void EnemyController::LoadPlayerModel() {
     obj->GetTransform().SetLocalRotation(0);
     PlayerModel* model = obj->GetComponent<PlayerModel>();
     if (!model) {
-        Log::Info("Velquor => EnemyController LoadPlayerModel crash. template has no PlayerModel: " +
-                  obj->Name());
+        GameLog::Warning("EnemyController LoadPlayerModel crash. template has no PlayerModel: " +
+                         obj->Name());
         engine::Destroy(obj);
         return;
     }

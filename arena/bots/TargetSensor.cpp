@@ -9,6 +9,7 @@
 #include "arena/bots/SensorController.h"
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
+#include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
@@ -63,7 +64,7 @@ void TargetSensor::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void TargetSensor::CheckTarget(Player* player) {
     if (!player) {
-        engine::Log::Info("Velquor => TargetSensor crash: Player Null");
+        GameLog::Warning("TargetSensor crash: Player Null");
         return;
     }
     SensorController* hub = _sensorController.Get();

@@ -10,6 +10,7 @@
 #include "arena/hud/CameraFollow.h"
 #include "core/Config.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -68,7 +69,7 @@ void ArenaEvents::SetGameEventPool(const std::vector<int32_t>& events) {
     _gameEventPool = events;
     _eventsRun.clear();
     if (events.empty()) {
-        Log::Warning("Velquor => SetGameEventPool: the event cycle is empty; no arena event will run");
+        GameLog::Warning("SetGameEventPool: the event cycle is empty; no arena event will run");
         _tempEvent = 0;
     } else {
         _tempEvent = events.front();
@@ -78,7 +79,7 @@ void ArenaEvents::SetGameEventPool(const std::vector<int32_t>& events) {
 
 void ArenaEvents::HandleGameEvent() {
     if (_gameEventPool.empty()) {
-        Log::Warning("Velquor => HandleGameEvent: the event cycle is empty");
+        GameLog::Warning("HandleGameEvent: the event cycle is empty");
         return;
     }
     const int32_t e = _tempEvent;
@@ -104,7 +105,7 @@ void ArenaEvents::HandleGameEvent() {
             StartCoroutine(ShowEclipseSequence());
             break;
         default:
-            Log::Warning("Velquor => HandleGameEvent: " + std::to_string(e) + " is no arena event");
+            GameLog::Warning("HandleGameEvent: " + std::to_string(e) + " is no arena event");
             return;
     }
     _eventsRun.push_back(e);
@@ -153,7 +154,7 @@ engine::Routine ArenaEvents::Eclipse() {
         mask->GetGameObject()->SetActive(true);
         engine::Tweens::DOFade(*mask, 1.0f, ECLIPSE_FADE);
     } else {
-        Log::Info("Velquor => Eclipse crash. _eclipseMask is null");
+        GameLog::Warning("Eclipse crash. _eclipseMask is null");
     }
     co_await engine::WaitForSeconds(ECLIPSE_HOLD);
     sfx->PlayEventAudio(false);
@@ -189,7 +190,7 @@ void ArenaEvents::SpawnBoss() {
     ArenaManager* arena = Arena();
     const std::vector<GameObject*> candidates = arena->GetSpawnLocation(false);
     if (candidates.empty()) {
-        Log::Info("Velquor => SpawnBoss crash. there are no target locations");
+        GameLog::Warning("SpawnBoss crash. there are no target locations");
         return;
     }
     GameObject* at =
@@ -199,7 +200,7 @@ void ArenaEvents::SpawnBoss() {
     Player* boss = obj->GetComponent<Player>();
     EnemyController* controller = obj->GetComponent<EnemyController>();
     if (!boss || !controller) {
-        Log::Info("Velquor => SpawnBoss crash. the boss template has no Player or EnemyController");
+        GameLog::Warning("SpawnBoss crash. the boss template has no Player or EnemyController");
         engine::Destroy(obj);
         return;
     }
@@ -214,7 +215,7 @@ void ArenaEvents::SpawnBoss() {
 
 void ArenaEvents::SpawnMonster() {
     if (!_prefMonster) {
-        Log::Info("Velquor => SpawnMonster crash. _prefMonster is null");
+        GameLog::Warning("SpawnMonster crash. _prefMonster is null");
         return;
     }
     GameObject* obj = engine::Instantiate(*_prefMonster, PlayersNode());
@@ -222,7 +223,7 @@ void ArenaEvents::SpawnMonster() {
     obj->GetTransform().SetLocalScale({1, 1, 1});
     Monster* monster = obj->GetComponent<Monster>();
     if (!monster) {
-        Log::Info("Velquor => SpawnMonster crash. the template has no Monster");
+        GameLog::Warning("SpawnMonster crash. the template has no Monster");
         engine::Destroy(obj);
         return;
     }
@@ -231,7 +232,7 @@ void ArenaEvents::SpawnMonster() {
 
 void ArenaEvents::SpawnBomb(int index) {
     if (!_prefBomb) {
-        Log::Info("Velquor => SpawnBomb crash. _prefBomb is null");
+        GameLog::Warning("SpawnBomb crash. _prefBomb is null");
         return;
     }
     GameObject* obj = engine::Instantiate(*_prefBomb, PlayersNode());
@@ -239,7 +240,7 @@ void ArenaEvents::SpawnBomb(int index) {
     obj->GetTransform().SetLocalScale({BOMB_SCALE, BOMB_SCALE, 1});
     Bomb* bomb = obj->GetComponent<Bomb>();
     if (!bomb) {
-        Log::Info("Velquor => SpawnBomb crash. the template has no Bomb");
+        GameLog::Warning("SpawnBomb crash. the template has no Bomb");
         engine::Destroy(obj);
         return;
     }
@@ -248,7 +249,7 @@ void ArenaEvents::SpawnBomb(int index) {
 
 void ArenaEvents::TriggerExplosion(engine::Vec2 position) {
     if (!_prefExplosion) {
-        Log::Info("Velquor => TriggerExplosion crash. _prefExplosion is null");
+        GameLog::Warning("TriggerExplosion crash. _prefExplosion is null");
         return;
     }
     GameObject* obj = engine::Instantiate(*_prefExplosion, PlayersNode());
@@ -258,7 +259,7 @@ void ArenaEvents::TriggerExplosion(engine::Vec2 position) {
 void ArenaEvents::ShowWarningLine(float y) {
     GameObject* line = _warningLine.Get();
     if (!line) {
-        Log::Info("Velquor => ShowWarningLine crash. _warningLine is null");
+        GameLog::Warning("ShowWarningLine crash. _warningLine is null");
         return;
     }
     line->GetTransform().SetPosition({0, y, 0});

@@ -8,6 +8,7 @@
 #include "arena/hud/CameraFollow.h"
 #include "arena/hud/Indicator.h"
 #include "arena/templates/HazardTemplates.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
@@ -34,8 +35,8 @@ void Bomb::InitBomb(int index) {
     if (index >= 0 && index < static_cast<int>(_xRange.size()))
         x = _xRange[static_cast<size_t>(index)];
     else
-        engine::Log::Warning("Velquor => InitBomb: no drop column " + std::to_string(index) + " (" +
-                             std::to_string(_xRange.size()) + " columns); the centre is used");
+        GameLog::Warning("InitBomb: no drop column " + std::to_string(index) + " (" +
+                         std::to_string(_xRange.size()) + " columns); the centre is used");
     t.SetPosition({x, DROP_Y, 0});
     _restingY = engine::Random::Range(-_yRange, _yRange);
     _duration = FUSE;
@@ -101,7 +102,7 @@ void Bomb::Explode() {
     if (ArenaEvents* events = ArenaEvents::Current())
         events->TriggerExplosion(GetTransform().Position().xy());
     else
-        engine::Log::Info("Velquor => Bomb crash. no arena events to blow up in");
+        GameLog::Warning("Bomb crash. no arena events to blow up in");
     CleanUp();
 }
 

@@ -4,6 +4,7 @@
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
@@ -59,7 +60,7 @@ void Explosion::Blast() {
         PlayerModel* model = c->GetGameObject()->GetComponentInParent<PlayerModel>();
         Player* fish = model ? model->_player.Get() : nullptr;
         if (!fish) {
-            Log::Info("Velquor => Explosion crash: Collison with: " + c->GetGameObject()->Name());
+            GameLog::Warning("Explosion crash: Collison with: " + c->GetGameObject()->Name());
             continue;
         }
         switch (fish->_playerState) {

@@ -6,6 +6,7 @@
 #include "arena/fish/Player.h"
 #include "arena/hud/CameraFollow.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 
@@ -34,8 +35,7 @@ void Hazard::ForgetCopiedState() {
 void Hazard::AnnounceCarrier(Player* carrier, bool keepInfo, const char* what) {
     if (ArenaManager::Exists()) _camera = ArenaManager::Instance()->_camera;
     if (!carrier) {
-        engine::Log::Info(std::string("Velquor => ") + what +
-                          " crash. no carrier fish: " + GetGameObject()->Name());
+        GameLog::Warning(std::string(what) + " crash. no carrier fish: " + GetGameObject()->Name());
         return;
     }
     if (!keepInfo || !carrier->_playerInfo) {

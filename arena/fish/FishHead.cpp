@@ -1,5 +1,6 @@
 #include "arena/fish/FishHead.h"
 
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
@@ -11,7 +12,7 @@ void FishHead::OnCloned(const engine::CloneMap& map) {
 
 void FishHead::SetInfoHead(int type) {
     if (type < 0 || type >= static_cast<int>(_listHead.size())) {
-        engine::Log::Info("Velquor => SetInfoHead crash. no head picture for skin " + std::to_string(type));
+        GameLog::Warning("SetInfoHead crash. no head picture for skin " + std::to_string(type));
         return;
     }
     _type = type;

@@ -10,6 +10,7 @@
 #include "arena/hud/CameraFollow.h"
 #include "arena/hud/Indicator.h"
 #include "arena/hud/ItemPlayerInfo.h"
+#include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
@@ -212,7 +213,7 @@ void Player::UpdatePlayerScore(int idEnemyKilled) {
     _comboMultiply += 1;
     const int m = _comboMultiply;
     if (!_playerInfo) {
-        Log::Info("Velquor => _playerInfo is null");
+        GameLog::Info("_playerInfo is null");
         return;
     }
     _playerInfo->score += m * Config::POINT_PER_KILL;
@@ -226,14 +227,14 @@ void Player::UpdatePlayerScore(int idEnemyKilled) {
             onComboGain.Emit(_comboMultiply);
         }
         if (!_pController) {
-            Log::Info("Velquor => _pController is null");
+            GameLog::Info("_pController is null");
             return;
         }
         if (_pController->_model) _pController->_model->AddFishHead(idEnemyKilled);
         return;
     }
     if (!_controller) {
-        Log::Info("Velquor => _controller is null");
+        GameLog::Info("_controller is null");
         return;
     }
     if (_controller->_model) _controller->_model->AddFishHead(idEnemyKilled);

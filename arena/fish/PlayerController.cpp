@@ -6,6 +6,7 @@
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
 #include "arena/templates/Catalogues.h"
+#include "core/GameLog.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
@@ -92,14 +93,14 @@ void PlayerController::LoadPlayerModel() {
         _model.Reset();
     }
     if (!_player) {
-        Log::Info("Velquor => LoadPlayerModel crash. _player is null");
+        GameLog::Warning("LoadPlayerModel crash. _player is null");
         return;
     }
     const auto& models = Catalogues::Instance()->_playerModels;
     int fish = UserData::_selectedFish();
     if (fish < 0 || fish >= static_cast<int>(models.size()) || !models[static_cast<size_t>(fish)]) {
-        Log::Warning("Velquor => LoadPlayerModel: fish " + std::to_string(fish) +
-                     " is not in the catalogue (" + std::to_string(models.size()) + " fish)");
+        GameLog::Warning("LoadPlayerModel: fish " + std::to_string(fish) + " is not in the catalogue (" +
+                         std::to_string(models.size()) + " fish)");
         fish = 0;
         if (models.empty() || !models[0]) return;
     }
@@ -108,7 +109,7 @@ void PlayerController::LoadPlayerModel() {
     obj->GetTransform().SetLocalRotation(0);
     PlayerModel* model = obj->GetComponent<PlayerModel>();
     if (!model) {
-        Log::Info("Velquor => LoadPlayerModel crash. template has no PlayerModel: " + obj->Name());
+        GameLog::Warning("LoadPlayerModel crash. template has no PlayerModel: " + obj->Name());
         engine::Destroy(obj);
         return;
     }
@@ -237,12 +238,12 @@ void PlayerController::DisableControl() {
 void GameJoystick::OnTouchDown() {
     engine::FloatingJoystick::OnTouchDown();
     if (!PlayerController::Exists()) {
-        Log::Info("Velquor => JoyStick crash. PlayerController is not exist");
+        GameLog::Warning("JoyStick crash. PlayerController is not exist");
         return;
     }
     engine::GameObject* arrow = PlayerController::Instance()->_arrowJoystic.Get();
     if (!arrow) {
-        Log::Info("Velquor => JoyStick Down crash. _arrowJoyStick is null");
+        GameLog::Warning("JoyStick Down crash. _arrowJoyStick is null");
         return;
     }
     arrow->SetActive(true);
@@ -254,7 +255,7 @@ void GameJoystick::OnTouchUp() {
     engine::GameObject* arrow =
         PlayerController::Exists() ? PlayerController::Instance()->_arrowJoystic.Get() : nullptr;
     if (!arrow) {
-        Log::Info("Velquor => JoyStick Up crash. _arrowJoyStick is null");
+        GameLog::Warning("JoyStick Up crash. _arrowJoyStick is null");
         return;
     }
     arrow->SetActive(false);

@@ -10,6 +10,7 @@
 #include "arena/fish/Weapon.h"
 #include "arena/hud/ItemPlayerInfo.h"
 #include "arena/templates/Catalogues.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -50,7 +51,7 @@ void PlayerModel::UnsubscribeFromPlayer() {
 
 void PlayerModel::InitPlayerModel(Player* player, int weaponId, int trailId) {
     if (!player) {
-        Log::Info("Velquor => InitPlayerModel crash. player is null: " + GetGameObject()->Name());
+        GameLog::Warning("InitPlayerModel crash. player is null: " + GetGameObject()->Name());
         return;
     }
     _listHeadIndex.clear();
@@ -75,8 +76,8 @@ void PlayerModel::InitPlayerModel(Player* player, int weaponId, int trailId) {
     if (weaponId < 0) family = engine::Random::Range(0, families - 3);
     if (player->_isBoss) family = _favorWeapon;
     if (family < 0 || family >= families) {
-        Log::Warning("Velquor => Weapon family " + std::to_string(family) + " is not in the catalogue (" +
-                     std::to_string(families) + " families); family 0 is used");
+        GameLog::Warning("Weapon family " + std::to_string(family) + " is not in the catalogue (" +
+                         std::to_string(families) + " families); family 0 is used");
         family = 0;
     }
     _allWeapons.clear();
@@ -104,7 +105,7 @@ void PlayerModel::UpdateModelLevel() {
 
 void PlayerModel::IncreaseModelLevel() {
     if (!_player || !_player->_playerInfo) {
-        Log::Info("Velquor => IncreaseModelLevel crash. _playerInfo is null");
+        GameLog::Warning("IncreaseModelLevel crash. _playerInfo is null");
         return;
     }
     _player->_playerInfo->level += 1;
@@ -116,17 +117,17 @@ void PlayerModel::AddFishHead(int headId) {
     _listHeadIndex.push_back(headId);
     engine::GameObject* tpl = Catalogues::Instance()->_prefFishHead.Get();
     if (!tpl) {
-        Log::Info("Velquor => AddFishHead crash. _prefFishHead is null");
+        GameLog::Warning("AddFishHead crash. _prefFishHead is null");
         return;
     }
     if (!_weapon) {
-        Log::Info("Velquor => AddFishHead crash. _weapon is null: " + GetGameObject()->Name());
+        GameLog::Warning("AddFishHead crash. _weapon is null: " + GetGameObject()->Name());
         return;
     }
     engine::GameObject* obj = engine::Instantiate(*tpl, _weapon->GetGameObject());
     FishHead* head = obj->GetComponent<FishHead>();
     if (!head) {
-        Log::Info("Velquor => AddFishHead crash. head template has no FishHead");
+        GameLog::Warning("AddFishHead crash. head template has no FishHead");
         engine::Destroy(obj);
         return;
     }
@@ -162,8 +163,7 @@ void PlayerModel::SpawnWeapon() {
     const size_t level = static_cast<size_t>(std::max(0, _weaponLevel));
     engine::GameObject* tpl = level < _allWeapons.size() ? _allWeapons[level].Get() : nullptr;
     if (!tpl) {
-        Log::Info("Velquor => SpawnWeapon crash. no weapon template for level " +
-                  std::to_string(_weaponLevel));
+        GameLog::Warning("SpawnWeapon crash. no weapon template for level " + std::to_string(_weaponLevel));
         return;
     }
     engine::GameObject* slot = _weaponSlot ? _weaponSlot.Get() : GetGameObject();
@@ -174,7 +174,7 @@ void PlayerModel::SpawnWeapon() {
     t.SetLocalRotation(0);
     Weapon* w = obj->GetComponent<Weapon>();
     if (!w) {
-        Log::Info("Velquor => SpawnWeapon crash. template has no Weapon: " + tpl->Name());
+        GameLog::Warning("SpawnWeapon crash. template has no Weapon: " + tpl->Name());
         return;
     }
     w->_thisPlayer = _player;
@@ -188,8 +188,8 @@ void PlayerModel::SpawnTrail(int type) {
     }
     const auto& trails = Catalogues::Instance()->_trailModels;
     if (type < 0 || type >= static_cast<int>(trails.size()) || !trails[static_cast<size_t>(type)]) {
-        Log::Warning("Velquor => SpawnTrail: trail " + std::to_string(type) + " is not in the catalogue (" +
-                     std::to_string(trails.size()) + " trails)");
+        GameLog::Warning("SpawnTrail: trail " + std::to_string(type) + " is not in the catalogue (" +
+                         std::to_string(trails.size()) + " trails)");
         return;
     }
     engine::GameObject* slot = _trailSlot ? _trailSlot.Get() : GetGameObject();
@@ -247,5 +247,5 @@ void PlayerModel::CheckSpecialSkill() {
     if (ShieldGain* skill = GetComponent<ShieldGain>())
         skill->InitSpecialSkill();
     else
-        Log::Warning("Velquor => " + GetGameObject()->Name() + " has a special skill but no shield gain");
+        GameLog::Warning("" + GetGameObject()->Name() + " has a special skill but no shield gain");
 }

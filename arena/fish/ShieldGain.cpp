@@ -2,6 +2,7 @@
 
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 
 void ShieldGain::Awake() {
@@ -20,7 +21,7 @@ void ShieldGain::InitSpecialSkill() {
     PlayerModel* model = _playerModel.Get();
     Player* fish = model ? model->_player.Get() : nullptr;
     if (!fish) {
-        engine::Log::Info("Velquor => ShieldGain crash. the model has no fish: " + GetGameObject()->Name());
+        GameLog::Warning("ShieldGain crash. the model has no fish: " + GetGameObject()->Name());
         return;
     }
     _initialised = true;

@@ -9,6 +9,7 @@
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
@@ -30,7 +31,7 @@ void Weapon::Start() {
 
 engine::GameObject* Weapon::Layout() {
     if (!_headLayout) {
-        Log::Info("Velquor => Weapon crash. _headLayout null: " + GetGameObject()->Name());
+        GameLog::Warning("Weapon crash. _headLayout null: " + GetGameObject()->Name());
         _headLayout = GetGameObject();
     }
     return _headLayout.Get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 
@@ -13,7 +14,7 @@ void CameraFollow::Start() {
 void CameraFollow::InitCamera() {
     if (!_camera) _camera = GetComponent<engine::Camera>();
     if (!_camera) {
-        engine::Log::Warning("Velquor => CameraFollow: no camera on " + GetGameObject()->Name());
+        GameLog::Warning("CameraFollow: no camera on " + GetGameObject()->Name());
         return;
     }
     const float size = _camera->OrthographicSize();
@@ -23,7 +24,7 @@ void CameraFollow::InitCamera() {
     _maxVertical = _borderVertical - _camHeight;
     if (_maxHorizon < 0 || _maxVertical < 0) {
         // A view wider than the arena: keep it centred on that axis rather than fold the limits.
-        engine::Log::Warning("Velquor => CameraFollow: the view is larger than the arena; centred");
+        GameLog::Warning("CameraFollow: the view is larger than the arena; centred");
         _maxHorizon = std::max(0.0f, _maxHorizon);
         _maxVertical = std::max(0.0f, _maxVertical);
     }

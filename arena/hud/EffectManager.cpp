@@ -2,6 +2,7 @@
 
 #include "arena/fish/Player.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
@@ -33,11 +34,11 @@ void EffectManager::OnDestroy() {
 
 void EffectManager::PlayerKillListener(Player* player, Player* /*sender*/) {
     if (!player) {
-        engine::Log::Info("Velquor => Blood crash. player is null");
+        GameLog::Warning("Blood crash. player is null");
         return;
     }
     if (!_bloodParticle) {
-        engine::Log::Info("Velquor => Blood crash. _bloodParticle is null");
+        GameLog::Warning("Blood crash. _bloodParticle is null");
         return;
     }
     engine::GameObject* blood = engine::Instantiate(*_bloodParticle.Get(), GetGameObject());

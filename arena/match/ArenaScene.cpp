@@ -29,6 +29,7 @@
 #include "arena/templates/HazardTemplates.h"
 #include "arena/templates/Templates.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -233,8 +234,8 @@ std::vector<engine::Ref<GameObject>> BuildTargetLocations(GameObject* root, cons
     for (size_t i = 0; i < points.size(); ++i) {
         if (!(points[i].is_array() && points[i].size() == 2 && points[i][0].is_number() &&
               points[i][1].is_number())) {
-            engine::Log::Warning("Velquor => Map target location " + std::to_string(i) +
-                                 " is not a pair of numbers; skipped");
+            GameLog::Warning("Map target location " + std::to_string(i) +
+                             " is not a pair of numbers; skipped");
             continue;
         }
         const Vec2 p = ReadVec(points[i], {0, 0});
@@ -242,7 +243,7 @@ std::vector<engine::Ref<GameObject>> BuildTargetLocations(GameObject* root, cons
         o->GetTransform().SetPosition({p.x, p.y, 0});
         out.emplace_back(o);
     }
-    if (out.empty()) engine::Log::Warning("Velquor => The map has no target locations; bots will not spawn");
+    if (out.empty()) GameLog::Warning("The map has no target locations; bots will not spawn");
     return out;
 }
 
@@ -313,7 +314,7 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
         layouts.push_back(d ? *d : json::object());
     }
     if (layouts.empty()) {
-        engine::Log::Warning("Velquor => No map layouts under Models/Maps; an empty arena is used");
+        GameLog::Warning("No map layouts under Models/Maps; an empty arena is used");
         layouts.push_back(json::object());
     }
     const json& map = layouts[0];

@@ -7,6 +7,7 @@
 #include "arena/fish/Player.h"
 #include "arena/match/ArenaScene.h"
 #include "arena/match/Timer.h"
+#include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -76,8 +77,8 @@ MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds)
     for (int64_t f = 0; arena->_isPlaying && f < maxFrames; ++f) engine.Tick(FRAME);
     MatchSummary summary = SummariseMatch(*arena, seed);
     if (arena->_isPlaying) {
-        engine::Log::Warning("Velquor => PlayMatch: the match was still running after " +
-                             std::to_string(maxSeconds) + " s; it is ended here");
+        GameLog::Warning("PlayMatch: the match was still running after " + std::to_string(maxSeconds) +
+                         " s; it is ended here");
         arena->EndSession();
     }
     engine.RunFrames(CLEAN_UP_FRAMES);

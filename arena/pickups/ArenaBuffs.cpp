@@ -2,6 +2,7 @@
 
 #include "arena/ArenaManager.h"
 #include "arena/pickups/Buff.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 
 using engine::GameObject;
@@ -20,19 +21,19 @@ ArenaManager* ArenaBuffs::Arena() const {
 
 GameObject* ArenaBuffs::SpawnBuff() {
     if (_listBuff.empty()) {
-        Log::Info("Velquor => SpawnBuff crash. _listBuff is empty");
+        GameLog::Warning("SpawnBuff crash. _listBuff is empty");
         return nullptr;
     }
     ArenaManager* arena = Arena();
     GameObject* tpl =
         _listBuff[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_listBuff.size())))].Get();
     if (!tpl) {
-        Log::Info("Velquor => SpawnBuff crash. a buff template is null");
+        GameLog::Warning("SpawnBuff crash. a buff template is null");
         return nullptr;
     }
     const auto& points = arena->_targetLocations;
     if (points.empty()) {
-        Log::Info("Velquor => SpawnBuff crash. there are no target locations");
+        GameLog::Warning("SpawnBuff crash. there are no target locations");
         return nullptr;
     }
     GameObject* at =
@@ -43,6 +44,6 @@ GameObject* ArenaBuffs::SpawnBuff() {
     if (Buff* buff = obj->GetComponent<Buff>())
         buff->OnShow();
     else
-        Log::Info("Velquor => SpawnBuff crash. the template has no Buff");
+        GameLog::Warning("SpawnBuff crash. the template has no Buff");
     return obj;
 }

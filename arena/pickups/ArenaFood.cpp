@@ -5,6 +5,7 @@
 #include "arena/pickups/Energy.h"
 #include "arena/pickups/FishSmall.h"
 #include "arena/templates/Catalogues.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 
 using engine::GameObject;
@@ -23,11 +24,11 @@ ArenaManager* ArenaFood::Arena() const {
 
 void ArenaFood::SpawnEnergy(GameObject* parent) {
     if (!_prefEnergy) {
-        Log::Info("Velquor => SpawnEnergy crash. _prefEnergy is null");
+        GameLog::Warning("SpawnEnergy crash. _prefEnergy is null");
         return;
     }
     if (!parent) {
-        Log::Info("Velquor => SpawnEnergy crash. no destination point");
+        GameLog::Warning("SpawnEnergy crash. no destination point");
         return;
     }
     GameObject* obj = engine::Instantiate(*_prefEnergy, parent);
@@ -35,7 +36,7 @@ void ArenaFood::SpawnEnergy(GameObject* parent) {
     if (Energy* energy = obj->GetComponent<Energy>())
         energy->setInfoEnergy();
     else
-        Log::Info("Velquor => SpawnEnergy crash. the template has no Energy");
+        GameLog::Warning("SpawnEnergy crash. the template has no Energy");
 }
 
 void ArenaFood::ReorderEnergyGain() {
@@ -60,15 +61,15 @@ void ArenaFood::UpdateEnergyGainListener() {
 
 void ArenaFood::ShowSushi(engine::Vec2 position, int number) {
     if (number > static_cast<int>(_prefShushi.size())) {
-        Log::Warning("Velquor => ShowSushi: " + std::to_string(number) + " sushi asked for, " +
-                     std::to_string(_prefShushi.size()) + " kinds there; that many are dropped");
+        GameLog::Warning("ShowSushi: " + std::to_string(number) + " sushi asked for, " +
+                         std::to_string(_prefShushi.size()) + " kinds there; that many are dropped");
         number = static_cast<int>(_prefShushi.size());
     }
     GameObject* parent = Arena()->_parentPlayer.Get();
     for (int i = 0; i < number; ++i) {
         GameObject* tpl = _prefShushi[static_cast<size_t>(i)].Get();
         if (!tpl) {
-            Log::Info("Velquor => ShowSushi crash. sushi template " + std::to_string(i) + " is null");
+            GameLog::Warning("ShowSushi crash. sushi template " + std::to_string(i) + " is null");
             continue;
         }
         GameObject* obj = engine::Instantiate(*tpl, parent);
@@ -79,7 +80,7 @@ void ArenaFood::ShowSushi(engine::Vec2 position, int number) {
 
 GameObject* ArenaFood::ShowBones(engine::Vec2 position) {
     if (!_prefFishSlices) {
-        Log::Info("Velquor => ShowBones crash. _prefFishSlices is null");
+        GameLog::Warning("ShowBones crash. _prefFishSlices is null");
         return nullptr;
     }
     GameObject* obj = engine::Instantiate(*_prefFishSlices, Arena()->_parentPlayer.Get());
@@ -90,25 +91,25 @@ GameObject* ArenaFood::ShowBones(engine::Vec2 position) {
 
 void ArenaFood::SpawnChildrenFish(PlayerModel* papa) {
     if (!papa) {
-        Log::Info("Velquor => SpawnChildrenFish crash. papa is null");
+        GameLog::Warning("SpawnChildrenFish crash. papa is null");
         return;
     }
     const auto& kinds = Catalogues::Instance()->_fishSmalls;
     if (kinds.empty()) {
-        Log::Info("Velquor => SpawnChildrenFish crash. the follower catalogue is empty");
+        GameLog::Warning("SpawnChildrenFish crash. the follower catalogue is empty");
         return;
     }
     GameObject* tpl =
         kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))].Get();
     if (!tpl) {
-        Log::Info("Velquor => SpawnChildrenFish crash. a follower template is null");
+        GameLog::Warning("SpawnChildrenFish crash. a follower template is null");
         return;
     }
     GameObject* obj = engine::Instantiate(*tpl, Arena()->_parentPlayer.Get());
     obj->GetTransform().SetLocalScale({FOLLOWER_SCALE, FOLLOWER_SCALE, FOLLOWER_SCALE});
     FishSmall* follower = obj->GetComponent<FishSmall>();
     if (!follower) {
-        Log::Info("Velquor => SpawnChildrenFish crash. the template has no FishSmall");
+        GameLog::Warning("SpawnChildrenFish crash. the template has no FishSmall");
         engine::Destroy(obj);
         return;
     }

@@ -3,6 +3,7 @@
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerModel.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
@@ -62,15 +63,15 @@ void Buff::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!_isReady || !other) return;
     PlayerModel* model = other->GetGameObject()->GetComponentInParent<PlayerModel>();
     if (!model) {
-        Log::Info(std::string("Velquor => ") + KindName() +
-                  " trigger crash. Obj name: " + other->GetGameObject()->Name());
+        GameLog::Warning(std::string(KindName()) +
+                         " trigger crash. Obj name: " + other->GetGameObject()->Name());
         return;
     }
     Player* fish = model->_player.Get();
     if (!fish) {
-        Log::Info(std::string("Velquor => ") + KindName() +
-                  " trigger crash. Model -> player is null === Collision with" +
-                  other->GetGameObject()->Name());
+        GameLog::Warning(std::string(KindName()) +
+                         " trigger crash. Model -> player is null === Collision with" +
+                         other->GetGameObject()->Name());
         return;
     }
     if (fish->IsKilled() || _isConsume) return;

@@ -6,6 +6,7 @@
 #include "arena/fish/PlayerController.h"
 #include "arena/fish/PlayerModel.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
@@ -62,13 +63,13 @@ void Energy::OnTriggerEnter2D(engine::Collider2D* other) {
     if (_isTaken || !other) return;
     PlayerModel* model = other->GetGameObject()->GetComponentInParent<PlayerModel>();
     if (!model) {
-        Log::Info("Velquor => Energy trigger crash. Obj name: " + other->GetGameObject()->Name());
+        GameLog::Warning("Energy trigger crash. Obj name: " + other->GetGameObject()->Name());
         return;
     }
     Player* fish = model->_player.Get();
     if (!fish) {
-        Log::Info("Velquor => Energy trigger crash. Model -> player is null === Collision with" +
-                  other->GetGameObject()->Name());
+        GameLog::Warning("Energy trigger crash. Model -> player is null === Collision with" +
+                         other->GetGameObject()->Name());
         return;
     }
     if (fish->IsKilled() || fish->_isBoss) return;

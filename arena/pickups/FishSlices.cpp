@@ -1,6 +1,7 @@
 #include "arena/pickups/FishSlices.h"
 
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
@@ -36,8 +37,7 @@ void FishSlices::Unsubscribe() {
 engine::Routine FishSlices::ShowBone() {
     co_await engine::WaitForSeconds(SHOW_DELAY);
     if (!_bone || !_boneFade) {
-        engine::Log::Info("Velquor => FishSlices crash. a bone sprite is missing: " +
-                          GetGameObject()->Name());
+        GameLog::Warning("FishSlices crash. a bone sprite is missing: " + GetGameObject()->Name());
         CleanUp();
         co_return;
     }

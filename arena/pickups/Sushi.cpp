@@ -8,6 +8,7 @@
 #include "arena/fish/PlayerModel.h"
 #include "arena/pickups/VacumArea.h"
 #include "core/EventManager.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
@@ -93,13 +94,13 @@ void Sushi::HandleContact(engine::Collider2D* other) {
     if (!_isEnable || _isEaten || !other) return;
     PlayerModel* model = other->GetGameObject()->GetComponentInParent<PlayerModel>();
     if (!model) {
-        Log::Info("Velquor => Shushi trigger crash. Obj name: " + other->GetGameObject()->Name());
+        GameLog::Warning("Shushi trigger crash. Obj name: " + other->GetGameObject()->Name());
         return;
     }
     Player* fish = model->_player.Get();
     if (!fish) {
-        Log::Info("Velquor => Shushi trigger crash. Model -> player is null === Collision with" +
-                  other->GetGameObject()->Name());
+        GameLog::Warning("Shushi trigger crash. Model -> player is null === Collision with" +
+                         other->GetGameObject()->Name());
         return;
     }
     if (fish->IsKilled() || fish->_isBoss) return;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arena/templates/Templates.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -71,8 +72,7 @@ void Catalogues::LoadAll() {
             std::optional<nlohmann::json> d = Templates::ReadDescriptor(path);
             family.emplace_back(Templates::BuildWeapon(d ? *d : nlohmann::json::object(), holder, path));
         }
-        if (entries.empty())
-            Log::Warning("Velquor => Weapon family " + std::to_string(f) + " has no descriptors");
+        if (entries.empty()) GameLog::Warning("Weapon family " + std::to_string(f) + " has no descriptors");
         _weapons.push_back(std::move(family));
     }
     Log::Info("Load Weapon model done " + std::to_string(_weapons.size()));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 
@@ -115,8 +116,8 @@ private:
         return empty;
     }
     void Wrong(const char* key, const char* kind) const {
-        Log::Warning("Velquor => Descriptor " + std::string(_source) + ": '" + key + "' is not " + kind +
-                     "; the default is kept");
+        GameLog::Warning("Descriptor " + std::string(_source) + ": '" + key + "' is not " + kind +
+                         "; the default is kept");
     }
     const json& _d;
     std::string_view _source;

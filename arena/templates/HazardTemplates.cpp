@@ -30,6 +30,7 @@
 #include "arena/templates/DescriptorReader.h"
 #include "arena/templates/Templates.h"
 #include "core/Config.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -187,8 +188,8 @@ GameObject* BuildBuff(const json& d, GameObject* parent, std::string_view source
     const Reader r(d, source);
     int type = r.Int("buffType", Config::BUFF_TYPE::SHIELD);
     if (type < Config::BUFF_TYPE::SHIELD || type > Config::BUFF_TYPE::MAGNET) {
-        Log::Warning("Velquor => Descriptor " + std::string(source) + ": buffType " + std::to_string(type) +
-                     " is no buff; a shield is built");
+        GameLog::Warning("Descriptor " + std::string(source) + ": buffType " + std::to_string(type) +
+                         " is no buff; a shield is built");
         type = Config::BUFF_TYPE::SHIELD;
     }
     GameObject* root = Make("Buff_" + r.Str("name", "buff"), parent);

@@ -16,6 +16,7 @@
 #include "arena/hud/Indicator.h"
 #include "arena/hud/ItemPlayerInfo.h"
 #include "arena/templates/DescriptorReader.h"
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_emitter.h"
@@ -123,7 +124,7 @@ engine::AnimationClip SwimClip(const Reader& parts, float cycle, const std::vect
 std::optional<json> ReadDescriptor(std::string_view resourcePath) {
     engine::Resources& res = engine::Resources::Current();
     if (!res.Exists(resourcePath)) {
-        Log::Warning("Velquor => Descriptor " + std::string(resourcePath) + " is missing; defaults are used");
+        GameLog::Warning("Descriptor " + std::string(resourcePath) + " is missing; defaults are used");
         return std::nullopt;
     }
     // Descriptors are a few levels deep: deeper values are dropped while parsing, so the copies the
@@ -132,8 +133,8 @@ std::optional<json> ReadDescriptor(std::string_view resourcePath) {
     auto shallow = [](int depth, json::parse_event_t, json&) { return depth <= MAX_DEPTH; };
     json d = json::parse(res.ReadText(resourcePath), shallow, false);
     if (d.is_discarded() || !d.is_object()) {
-        Log::Warning("Velquor => Descriptor " + std::string(resourcePath) +
-                     " is not a JSON object; defaults are used");
+        GameLog::Warning("Descriptor " + std::string(resourcePath) +
+                         " is not a JSON object; defaults are used");
         return std::nullopt;
     }
     return d;

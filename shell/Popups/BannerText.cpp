@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
@@ -20,7 +21,7 @@ void BannerText::OnCloned(const engine::CloneMap& map) {
 bool BannerText::SetBanner(int idText, const char* who) {
     engine::Image* img = _imgCombo.Get();
     if (!img || !HasBanner(idText)) {
-        engine::Log::Info(std::string("Velquor => ") + who + " crash. no banner " + std::to_string(idText));
+        GameLog::Warning(std::string(who) + " crash. no banner " + std::to_string(idText));
         return false;
     }
     img->SetSprite(_listTextCombo[static_cast<size_t>(idText)]);

@@ -7,6 +7,7 @@
 
 #include "arena/ArenaManager.h"
 #include "core/Config.h"
+#include "core/GameLog.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -98,9 +99,9 @@ void ReviveView::SetSlayerLine() {
     SetActive(_textSlayer, true);
     if (engine::Text* lb = _lbBtnRevive.Get()) lb->SetText(TEXT_REVENGE);
     ArenaManager* arena = ArenaManager::Find();
-    if (!arena) Log::Info("Velquor => ReviveView crash. no ArenaManager to name the killer");
+    if (!arena) GameLog::Warning("ReviveView crash. no ArenaManager to name the killer");
     const PlayerInfo* killer = arena ? arena->_playerKiller.get() : nullptr;
-    if (arena && !killer) Log::Info("Velquor => ReviveView crash. the killer is unknown");
+    if (arena && !killer) GameLog::Warning("ReviveView crash. the killer is unknown");
     if (engine::Text* lb = _lbKiller.Get()) lb->SetText(killer ? killer->name : "");
     // The boss, the monster and the sea mines carry no flag.
     bool hasFlag = killer && !killer->imgPath.empty();
@@ -160,7 +161,7 @@ void ReviveView::OnRevived() {
     if (ArenaManager* arena = ArenaManager::Find())
         arena->ReviveComplete(true);
     else
-        Log::Info("Velquor => ReviveView crash. no ArenaManager to revive the player");
+        GameLog::Warning("ReviveView crash. no ArenaManager to revive the player");
 }
 
 void ReviveView::OnTimeOut() {
@@ -174,7 +175,7 @@ void ReviveView::OnTimeOut() {
     if (ArenaManager* arena = ArenaManager::Find())
         arena->ReviveComplete(false);
     else
-        Log::Info("Velquor => ReviveView crash. no ArenaManager to end the match");
+        GameLog::Warning("ReviveView crash. no ArenaManager to end the match");
     SFXManager::Instance()->PlaySFX(Config::SOUND::LOSE, 1.0f);
 }
 
