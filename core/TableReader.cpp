@@ -12,6 +12,16 @@ namespace TableReading {
 
 namespace {
 
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict, GCC bug 105329) on "\"" + std::string.
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out.append(text);
+    out += '"';
+    return out;
+}
+
 std::string Count(size_t n, const char* thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
@@ -45,7 +55,7 @@ std::string Fallback(bool b) {
     return b ? "true" : "false";
 }
 std::string Fallback(const std::string& s) {
-    return "\"" + Printable(s) + "\"";
+    return Quoted(Printable(s));
 }
 std::string Fallback(const std::vector<int32_t>& events) {
     return EventsText(events);
@@ -66,14 +76,14 @@ std::string Printable(std::string_view text) {
 }
 
 std::string Shown(const json& v) {
-    if (v.is_string()) return "\"" + Printable(v.get_ref<const std::string&>()) + "\"";
+    if (v.is_string()) return Quoted(Printable(v.get_ref<const std::string&>()));
     if (v.is_array()) return "a list";
     if (v.is_object()) return "an object";
     return Printable(v.dump());
 }
 
 std::string Key(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    return Quoted(key);
 }
 
 std::string EventsText(const std::vector<int32_t>& events) {

@@ -5,7 +5,7 @@ BLADEFIN_PACKAGES=(
   libsqlite3-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth clang-format
 )
 
 bladefin_install_deps() {

@@ -349,7 +349,8 @@ TEST(ContentTables, ChallengeStagesAreWellFormedAndReachable) {
                 // The combo multiplier reported to the stage runs from 2 to 6.
                 EXPECT_TRUE(combo >= 2 && combo <= 6) << where;
                 EXPECT_GE(pop, combo) << where << ": a chain needs that many bots alive at once";
-                EXPECT_NE(info.find("x" + std::to_string(combo)), std::string::npos) << where << ": " << info;
+                EXPECT_NE(info.find(std::string("x").append(std::to_string(combo))), std::string::npos)
+                    << where << ": " << info;
             } else {
                 EXPECT_NE(info.find(std::to_string(time)), std::string::npos) << where << ": " << info;
             }

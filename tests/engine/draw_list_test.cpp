@@ -30,7 +30,7 @@ protected:
 
     // A blank sprite whose tint's red channel carries an id, so draw calls can be told apart.
     SpriteRenderer* Sprite(int id, Vec2 at = {}, GameObject* parent = nullptr) {
-        GameObject* go = engine.CreateGameObject("S" + std::to_string(id), parent);
+        GameObject* go = engine.CreateGameObject(std::string("S").append(std::to_string(id)), parent);
         go->GetTransform().SetPosition({at.x, at.y, 0});
         auto* sr = go->AddComponent<SpriteRenderer>();
         sr->SetColor({static_cast<float>(id) / 1000.0f, 0, 0, 1});

@@ -390,7 +390,7 @@ TEST_F(PhysicsTest, ShapeRebuildsWhileOverlappingDoNotEnterAgain) {
 TEST_F(PhysicsTest, SyncOnlyPushesTransformsThatCodeChanged) {
     std::vector<GameObject*> fish;
     for (int i = 0; i < 10; ++i) {
-        GameObject* f = Fish("F" + std::to_string(i), {static_cast<float>(i) * 3, 0});
+        GameObject* f = Fish(std::string("F").append(std::to_string(i)), {static_cast<float>(i) * 3, 0});
         fish.push_back(f);
     }
     GameObject* parent = Make("Parent", {0, 10});

@@ -220,7 +220,7 @@ TEST_F(PhysicsTrackingTest, ShapesNobodyTouchesCostNoWork) {
     std::vector<GameObject*> pickups;
     GameObject* field = Make("Field", {0, 0});
     for (int i = 0; i < 200; ++i) {
-        GameObject* p = Make("P" + std::to_string(i),
+        GameObject* p = Make(std::string("P").append(std::to_string(i)),
                              {static_cast<float>(i % 20) * 2, static_cast<float>(i / 20) * 2}, field);
         Circle(p, 0.3f, i % 2 == 0);  // solids on static bodies of their own, and triggers
         pickups.push_back(p);

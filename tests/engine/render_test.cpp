@@ -35,7 +35,7 @@ protected:
 
     // A blank sprite whose tint's red channel carries an id, so draw calls can be told apart.
     SpriteRenderer* Sprite(int id, int layer, int order, Vec2 at = {}) {
-        GameObject* go = engine.CreateGameObject("S" + std::to_string(id));
+        GameObject* go = engine.CreateGameObject(std::string("S").append(std::to_string(id)));
         go->GetTransform().SetPosition({at.x, at.y, 0});
         auto* sr = go->AddComponent<SpriteRenderer>();
         sr->SetColor({id / 100.0f, 0, 0, 1});

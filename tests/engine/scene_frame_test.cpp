@@ -211,7 +211,8 @@ TEST_F(SceneFrameTest, RoutinesStopByOwnerAndOthersCarryOn) {
     std::vector<RoutineHandle> handles;
     std::vector<int> ticks(20, 0);
     for (int i = 0; i < 20; ++i) {
-        Component* c = scene->CreateGameObject("R" + std::to_string(i))->AddComponent<Plain>();
+        Component* c =
+            scene->CreateGameObject(std::string("R").append(std::to_string(i)))->AddComponent<Plain>();
         owners.push_back(c);
         handles.push_back(c->StartCoroutine(forever(&ticks[static_cast<size_t>(i)])));
     }
