@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/entries/support.h"
 #include "fuzz/fuzz_entries.h"
-// The entries are built into this test: the default build has no library of the fuzz targets.
-#include "fuzz/fuzz_entries.cpp"
 
 namespace {
 
@@ -179,7 +178,7 @@ TEST(FuzzSeedsTest, HandWrittenInputsPass) {
         {fuzz::ResourcePath, "Models/Twin/BotInfo"},
         {fuzz::ResourcePath, "Models/Weapons/02\nModels/Weapons/2\nModels/Weapons/10"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.entry(c.input), "") << fuzz::Quoted(c.input);
+    for (const auto& c : cases) EXPECT_EQ(c.entry(c.input), "") << fuzz::detail::Quoted(c.input);
 }
 
 }  // namespace
