@@ -5,8 +5,8 @@
 // destinations.
 //
 // The arena events, the food and the buffs live in components of their own on the same object
-// (ArenaEvents, ArenaFood, ArenaBuffs); the orchestrator hands them their cues. Analytics and the
-// leaderboard service are log lines for now.
+// (ArenaEvents, ArenaFood, ArenaBuffs); the orchestrator hands them their cues. arena/README.md lists
+// the calls that come back into it.
 #include <deque>
 #include <string>
 #include <vector>

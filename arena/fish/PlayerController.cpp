@@ -187,7 +187,6 @@ void PlayerController::StartBoost() {
     UpdatePlayerMovement();
     if (_model) _model->ToggleAnimTimeScale(10);
     SFXManager::Instance()->PlaySprint(true);
-    // The tutorial (step 2 waits for a boost) arrives with its own issue.
 }
 
 void PlayerController::EndBoost() {
@@ -247,7 +246,6 @@ void GameJoystick::OnTouchDown() {
         return;
     }
     arrow->SetActive(true);
-    // The tutorial's first step (waiting for this touch) arrives with the tutorial.
 }
 
 void GameJoystick::OnTouchUp() {

@@ -62,7 +62,7 @@ public:
     int _favorWeapon = 0;
     int _fishHeadStart = 0;
     int _life = 0;
-    // The template carries the shield special skill (the skill itself arrives with the buffs).
+    // The template carries the shield special skill (ShieldGain).
     bool _hasSpecialSkill = false;
 
     PlayerModel() = default;

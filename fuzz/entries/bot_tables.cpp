@@ -164,5 +164,4 @@ std::string BotTables(std::string_view input) {
     return p.Take();
 }
 
-
 }  // namespace fuzz

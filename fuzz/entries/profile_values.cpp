@@ -197,5 +197,4 @@ std::string ProfileValues(std::string_view input) {
     return p.Take();
 }
 
-
 }  // namespace fuzz

@@ -82,5 +82,4 @@ std::string ResourcePath(std::string_view input) {
     return p.Take();
 }
 
-
 }  // namespace fuzz

@@ -20,5 +20,4 @@ std::string SoundDescription(std::string_view input) {
     return p.Take();
 }
 
-
 }  // namespace fuzz

@@ -39,5 +39,4 @@ std::string SpinTime(std::string_view input) {
     return p.Take();
 }
 
-
 }  // namespace fuzz

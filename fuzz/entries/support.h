@@ -43,9 +43,8 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/resources.h"
-#include "progression/ShopData.h"
-
 #include "fuzz/fuzz_entries.h"
+#include "progression/ShopData.h"
 
 namespace fuzz::detail {
 
@@ -250,7 +249,6 @@ inline bool Inside(const fs::path& file, const fs::path& root) {
     auto [ri, fi] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
     return ri == r.end() || (std::next(ri) == r.end() && ri->empty());
 }
-
 
 // Nesting depth, counted no further than cap.
 inline int Depth(const json& j, int cap) {

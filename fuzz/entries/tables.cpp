@@ -404,5 +404,4 @@ std::string ChallengeTable(std::string_view input) {
     return read.Verdict(clean, ParseChallengeConfig, ChallengeJson);
 }
 
-
 }  // namespace fuzz

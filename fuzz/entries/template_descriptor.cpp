@@ -86,5 +86,4 @@ std::string TemplateDescriptor(std::string_view input) {
     return p.Take();
 }
 
-
 }  // namespace fuzz
