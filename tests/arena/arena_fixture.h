@@ -161,20 +161,19 @@ protected:
         return info;
     }
 
-    // A bot fish with its controller, sensor and a model of skin 0 (family as given, trail 0).
+    // A bot fish from the game's own bot template (controller, senses, name tag), wearing skin 0 (or
+    // boss 0) with the weapon family given and trail 0 in place of the template's stand-in model.
     Player* MakeBot(const std::string& name, engine::Vec2 at = {}, int weaponId = 0, bool isBoss = false) {
-        engine::GameObject* obj = _engine->CreateGameObject(name);
+        engine::GameObject* obj = BuildBotTemplate(nullptr, isBoss);
+        obj->SetName(name);
         obj->GetTransform().SetPosition({at.x, at.y, 0});
-        auto* body = obj->AddComponent<engine::Rigidbody2D>();
-        auto* sensor = obj->AddComponent<SensorController>();
-        auto* ctrl = obj->AddComponent<EnemyController>();
-        auto* player = obj->AddComponent<Player>();
-        player->_isBoss = isBoss;
-        ctrl->_rigidbody = body;
-        ctrl->_sensor = sensor;
-        ctrl->_player = player;
+        auto* ctrl = obj->GetComponent<EnemyController>();
+        auto* player = obj->GetComponent<Player>();
         player->_controller = ctrl;
-        player->_itemPlayerInfo = Templates::BuildNameTag(obj, isBoss)->GetComponent<ItemPlayerInfo>();
+        if (PlayerModel* standIn = ctrl->_model.Get()) {
+            standIn->GetGameObject()->SetActive(false);
+            engine::Destroy(standIn->GetGameObject());
+        }
         Catalogues* cat = Catalogues::Instance();
         engine::GameObject* tpl = isBoss ? cat->_bossModels[0].Get() : cat->_playerModels[0].Get();
         auto* model = engine::Instantiate(*tpl, obj)->GetComponent<PlayerModel>();
