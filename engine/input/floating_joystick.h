@@ -7,9 +7,9 @@
 // Without a pointer on it, WASD, the arrow keys and a game controller's left stick steer through
 // the same axes; starting and stopping to steer that way counts as touching down and lifting.
 //
-// The region is a raycast target like any UI element, so put the stick early in the HUD's hierarchy:
-// whatever draws after it (buttons, dialogs) takes the pointer first. Pointers it holds do not count
-// as "over the UI".
+// The region is a raycast target like any UI element, but it gives way: a button under it (drawn
+// before or after it) takes the press, and whatever draws after it (dialogs) takes the pointer
+// first. Pointers it holds do not count as "over the UI".
 //
 // The game adds its behaviour in a subclass (OnTouchDown, OnTouchUp, OnReset run after the stick's
 // own handling) or through the callback lists.
@@ -73,6 +73,8 @@ public:
 
     // ---- pointer ----
     bool CountsAsUi() const override { return false; }
+    // A button under the stick's region (a pause button on the left half) takes the press.
+    bool YieldsToPresses() const override { return true; }
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerMove(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;

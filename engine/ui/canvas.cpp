@@ -70,6 +70,7 @@ bool IsTarget(const GameObject* obj) {
 
 struct Caster {
     Vec2 point;
+    bool (*accept)(const GameObject*) = nullptr;
     GameObject* hit = nullptr;
 
     void Node(GameObject* obj, const UiFrame& frame, bool isCanvas) {
@@ -78,7 +79,7 @@ struct Caster {
         if (!groups.blocksRaycasts) return;
         const bool inside = frame.Contains(point);
         // Drawn later = on top: the last target that contains the point wins.
-        if (!isCanvas && inside && IsTarget(obj)) hit = obj;
+        if (!isCanvas && inside && IsTarget(obj) && (!accept || accept(obj))) hit = obj;
         if (Masks(obj) && !inside) return;
         for (GameObject* ch : obj->Children())
             if (ch->ActiveSelf() && !ch->IsDestroyPending())
@@ -142,10 +143,14 @@ void Canvas::Draw(RenderDevice& device) {
 }
 
 GameObject* Canvas::Raycast(Vec2 point) const {
+    return Raycast(point, nullptr);
+}
+
+GameObject* Canvas::Raycast(Vec2 point, bool (*accept)(const GameObject*)) const {
     GameObject* root = GetGameObject();
     if (!root->ActiveInHierarchy()) return nullptr;
     if (point.x < 0 || point.y < 0 || point.x > REFERENCE_WIDTH || point.y > REFERENCE_HEIGHT) return nullptr;
-    Caster c{point};
+    Caster c{point, accept};
     c.Node(root, UiFrame::Root(), true);
     return c.hit;
 }

@@ -30,6 +30,8 @@ public:
     void Draw(RenderDevice& device);
     // Topmost raycast target under a canvas point, or null.
     GameObject* Raycast(Vec2 canvasPoint) const;
+    // The same among the targets accept says yes to.
+    GameObject* Raycast(Vec2 canvasPoint, bool (*accept)(const GameObject*)) const;
 
     // Output pixels <-> canvas space for a device's viewport.
     static Vec2 CanvasToPixels(Vec2 canvas, Rect viewport);

@@ -91,11 +91,23 @@ bool EventSystem::IsWithin(const GameObject* obj, const GameObject* ancestor) {
     return false;
 }
 
+bool EventSystem::TakesPressFirst(const GameObject* obj) {
+    Component* h = FindHandler(const_cast<GameObject*>(obj), [](const PointerHandler&) { return true; });
+    return h && AsHandler(h)->HandlesPress() && !AsHandler(h)->YieldsToPresses();
+}
+
 GameObject* EventSystem::Raycast(Vec2 point) const {
     std::vector<Canvas*> canvases = Canvas::ActiveCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if (GameObject* hit = (*it)->Raycast(point)) return hit;
-    return nullptr;
+    GameObject* hit = nullptr;
+    auto it = canvases.rbegin();
+    for (; it != canvases.rend() && !hit; ++it) hit = (*it)->Raycast(point);
+    if (!hit) return nullptr;
+    Component* nearest = FindHandler(hit, [](const PointerHandler&) { return true; });
+    if (!nearest || !AsHandler(nearest)->YieldsToPresses()) return hit;
+    // A catch-all region on top: a button beneath it, on its canvas or a lower one, goes first.
+    for (auto below = std::prev(it); below != canvases.rend(); ++below)
+        if (GameObject* button = (*below)->Raycast(point, &EventSystem::TakesPressFirst)) return button;
+    return hit;
 }
 
 void EventSystem::Down(const PointerEvent& e) {

@@ -46,7 +46,8 @@ public:
 
     // True while the pointer is held by a UI element, or (the mouse) hovers over one.
     bool IsPointerOverUI(int pointerId = Input::MOUSE_POINTER_ID) const;
-    // Topmost raycast target under a canvas point, across canvases; null over the game.
+    // Topmost raycast target under a canvas point, across canvases; null over the game. A region
+    // that yields to presses (the floating stick) gives way to a press-taking control beneath it.
     GameObject* Raycast(Vec2 canvasPoint) const;
     // The object whose handler holds the pointer (null when none).
     GameObject* PressedObject(int pointerId) const;
@@ -73,6 +74,8 @@ private:
     template <class Pred>
     static Component* FindHandler(GameObject* obj, Pred accepts);
     static bool IsWithin(const GameObject* obj, const GameObject* ancestor);
+    // Whether the nearest handler of obj takes presses and is no catch-all region.
+    static bool TakesPressFirst(const GameObject* obj);
     void Down(const PointerEvent& e);
     void Move(const PointerEvent& e);
     void Up(const PointerEvent& e, bool cancelled);

@@ -28,6 +28,9 @@ public:
     // False for controls that stand for the game rather than the UI (the on-screen joystick):
     // EventSystem::IsPointerOverUI then says no for pointers they hold.
     virtual bool CountsAsUi() const { return true; }
+    // True for a catch-all region (the floating stick over half the screen): a pointer that lands on
+    // it and also on a control that takes presses drawn beneath it goes to that control.
+    virtual bool YieldsToPresses() const { return false; }
 
     // Press: the handler gets down, every move, up, and a click when released over itself.
     virtual bool HandlesPress() const { return true; }

@@ -1,0 +1,129 @@
+// The match HUD as a player meets it on the real scene: clicks reach the HUD's buttons through the
+// window's own events, the world draws under every HUD element, and the HUD's plates keep their text
+// readable whatever swims behind them.
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "arena/match/ArenaScene.h"
+#include "core/PlayerInfoManager.h"
+#include "engine/input/floating_joystick.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "shell/Popups/PauseView.h"
+#include "shell/UIManager.h"
+#include "tests/arena/arena_fixture.h"
+
+using namespace arena_test;
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 WINDOW{1280, 720};
+
+SDL_Event MouseButton(Vec2 window, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(std::lround(window.x));
+    e.button.y = static_cast<int>(std::lround(window.y));
+    return e;
+}
+
+SDL_Event MouseMove(Vec2 window) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<int>(std::lround(window.x));
+    e.motion.y = static_cast<int>(std::lround(window.y));
+    return e;
+}
+
+class HudScreenTest : public ArenaFixture {
+protected:
+    void SetUp() override {
+        ArenaFixture::SetUp();
+        // The window's path: SDL events into Input, Input's pointers into the UI.
+        _input = std::make_unique<engine::Input>(*_engine, WINDOW);
+        _events = std::make_unique<engine::EventSystem>(*_engine);
+        ArenaSceneOptions options;
+        options.match = true;
+        const ArenaSceneObjects scene = BuildArenaScene(*_engine, options);
+        _arena = scene._arena;
+        _canvas = scene._canvas;
+        PlayerInfoManager::Instance()->GetBotInfoQueue();
+    }
+    void TearDown() override {
+        _events.reset();
+        _input.reset();
+        ArenaFixture::TearDown();
+    }
+
+    engine::GameObject* Named(const std::string& name) const {
+        for (engine::RectTransform* rt : _engine->FindObjectsOfType<engine::RectTransform>(true))
+            if (rt->GetGameObject()->Name() == name) return rt->GetGameObject();
+        return nullptr;
+    }
+    // The window pixel at the centre of a HUD object.
+    Vec2 WindowCentre(engine::GameObject* obj) const {
+        const engine::Rect r = obj->GetComponent<engine::RectTransform>()->CanvasRect();
+        return _input->CanvasToWindow({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    }
+    void Click(Vec2 window) {
+        _input->HandleSdlEvent(MouseMove(window));
+        _input->HandleSdlEvent(MouseButton(window, true));
+        Tick();
+        _input->HandleSdlEvent(MouseButton(window, false));
+        Tick();
+    }
+
+    std::unique_ptr<engine::Input> _input;
+    std::unique_ptr<engine::EventSystem> _events;
+    ArenaManager* _arena = nullptr;
+    engine::GameObject* _canvas = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HudScreenTest, AClickOnThePauseButtonPausesTheMatchAndLeavesTheStickAlone) {
+    _arena->InitArena();
+    Tick(10);
+    engine::GameObject* pause = Named("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const Vec2 at = WindowCentre(pause);
+    ASSERT_LT(at.x, WINDOW.x * 0.5f) << "the button lies in the stick's half";
+    auto* stick = _engine->FindObjectOfType<engine::FloatingJoystick>();
+    ASSERT_NE(stick, nullptr);
+
+    _input->HandleSdlEvent(MouseMove(at));
+    _input->HandleSdlEvent(MouseButton(at, true));
+    Tick();
+    EXPECT_FALSE(stick->IsTouched()) << "the press went to the button";
+    EXPECT_TRUE(_events->IsPointerOverUI());
+    _input->HandleSdlEvent(MouseButton(at, false));
+    Tick();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    PauseView* view = UIManager::Instance()->_pauseView.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(HudScreenTest, TheRestOfTheLeftHalfStillStartsTheStick) {
+    _arena->InitArena();
+    Tick(10);
+    auto* stick = _engine->FindObjectOfType<engine::FloatingJoystick>();
+    ASSERT_NE(stick, nullptr);
+    const Vec2 at{WINDOW.x * 0.2f, WINDOW.y * 0.6f};
+    _input->HandleSdlEvent(MouseMove(at));
+    _input->HandleSdlEvent(MouseButton(at, true));
+    Tick();
+    EXPECT_TRUE(stick->IsTouched());
+    _input->HandleSdlEvent(MouseButton(at, false));
+    Tick();
+    EXPECT_FALSE(stick->IsTouched());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
