@@ -161,6 +161,9 @@ void ArenaManager::InitArena() {
         for (const auto& location : _targetLocations)
             if (location) SpawnEnergy(location.Get());
 
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads->_bannerAdState) ads->ShowBannerAd(true);
+
     LogEvent("Game_start_arena");
     const int level = UserData::_userLevel();
     LogEvent(std::string("start_level_0") + (level < 10 ? "0" : "") + std::to_string(level));
@@ -187,6 +190,12 @@ engine::Routine ArenaManager::InitEnemy() {
 }
 
 void ArenaManager::SpawnEnemy() {
+    // Every identity of the match is worn (a replacement and a boss's death can ask for a seat
+    // more): the seat stays empty rather than a live fish's record being drawn afresh.
+    if (PlayerInfoManager::Instance()->_botInfoQueue.empty()) {
+        Log::Info("SpawnEnemy: every bot identity of the match is in the arena; no bot is seated");
+        return;
+    }
     const bool isNear = engine::Random::Value() <= NEAR_SPAWN_CHANCE;
     const std::vector<GameObject*> candidates = GetSpawnLocation(isNear);
     if (candidates.empty()) {
@@ -256,20 +265,14 @@ GameObject* ArenaManager::GetNewEnemy(int enemyType, Vec2 position) {
 }
 
 PlayerInfoPtr ArenaManager::GetNewEnemyInfo() {
-    PlayerInfoManager* roster = PlayerInfoManager::Instance();
-    if (roster->_botInfoQueue.empty()) {
-        GameLog::Warning("GetNewEnemyInfo: the bot info queue is empty; a new one is drawn");
-        roster->GetBotInfoQueue();
+    // Only the seating routine refills the queue: a redraw here would reset records live fish wear.
+    auto& queue = PlayerInfoManager::Instance()->_botInfoQueue;
+    if (queue.empty()) {
+        GameLog::Warning("GetNewEnemyInfo crash. the bot info queue is empty");
+        return nullptr;
     }
-    PlayerInfoPtr info;
-    if (!roster->_botInfoQueue.empty()) {
-        info = roster->_botInfoQueue.front();
-        roster->_botInfoQueue.pop_front();
-    }
-    if (!info) {
-        info = std::make_shared<PlayerInfo>();
-        info->name = "Bot";
-    }
+    PlayerInfoPtr info = queue.front();
+    queue.pop_front();
     const PlayerInfo* mine = _player ? _player->_playerInfo.get() : nullptr;
     const int L = mine ? mine->level : 0;
     const int S = mine ? mine->score : 0;
@@ -563,8 +566,9 @@ engine::Routine ArenaManager::ShowPlayerKillCam() {
 
     _killCam = {};
     UIManager* ui = UIManager::Find();
+    // The revive was used already: straight to the loss, no banner on the way.
     if (_isPlayerRevived || !ui) {
-        ReviveComplete(false);
+        LoseMatch();
         co_return;
     }
     ui->ShowReviveView();
@@ -581,7 +585,8 @@ engine::Routine ArenaManager::DeathSequence(engine::Ref<Player> player, engine::
     const PlayerModel* model = player->_controller    ? player->_controller->_model.Get()
                                : player->_pController ? player->_pController->_model.Get()
                                                       : nullptr;
-    const float scale = model ? model->GetTransform().LocalScale().x : 0.0f;
+    // The size: a fish facing left is mirrored, its x scale negative.
+    const float scale = model ? std::fabs(model->GetTransform().LocalScale().x) : 0.0f;
     const bool big = player->_isBoss || scale > BIG_FISH_SCALE;
     const bool byPlayer = killer && killer->_isPlayer;
     ArenaFood* food = Food();
@@ -633,6 +638,10 @@ void ArenaManager::ReviveComplete(bool isRevived) {
         RevivePlayer(true);
         return;
     }
+    LoseMatch();
+}
+
+void ArenaManager::LoseMatch() {
     EndSession();
     LogEvent("Game_lose_arena");
     if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)

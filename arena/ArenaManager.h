@@ -97,6 +97,8 @@ public:
     // the first point alone when none qualifies.
     std::vector<engine::GameObject*> GetSpawnLocation(bool isNearPlayer) const;
     engine::GameObject* GetNewEnemy(int enemyType, engine::Vec2 position);
+    // The identity at the front of the queue, its level and score set against the player's; null
+    // when every identity is worn.
     PlayerInfoPtr GetNewEnemyInfo();
     void HandleArenaPopulation();
     void EnemySpawnListener(Player* enemy);
@@ -160,6 +162,8 @@ private:
     engine::Routine DeathSequence(engine::Ref<Player> player, engine::Ref<Player> killer);
     engine::Routine DelayRevive();
     engine::Routine ReplaceEnemy();
+    // The end of a lost match: the session, the loss event, the score, an interstitial, the results.
+    void LoseMatch();
     void Subscribe();
     void Unsubscribe();
     static void LogEvent(const std::string& name);

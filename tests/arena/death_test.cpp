@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "arena/ArenaManager.h"
 #include "arena/match/ArenaScene.h"
@@ -72,7 +73,7 @@ TEST_F(DeathTest, EveryDeathLeavesBonesAndSushiOnlyWhereTheyMatter) {
         Vec2 at;        // where the victim dies, from the camera's centre
         bool byPlayer;  // else another bot made the kill
         bool boss;
-        float modelScale;  // 0: as it is
+        float modelScale;  // 0: as it is; negative: mirrored, facing left
         int sushi;
     };
     const Row rows[] = {
@@ -81,9 +82,12 @@ TEST_F(DeathTest, EveryDeathLeavesBonesAndSushiOnlyWhereTheyMatter) {
         {"on screen, bot kill", {1, 1}, false, false, 0, 3},
         {"on screen, big fish", {1, 1}, false, false, 0.9f, 5},
         {"just at 0.81", {1, 1}, false, false, 0.81f, 3},
+        {"big fish facing left", {1, 1}, false, false, -0.9f, 5},
+        {"small fish facing left", {1, 1}, false, false, -0.5f, 3},
         {"off screen boss, player kill", {30, 18}, true, true, 0, 5},
     };
     Start();
+    _arena->_matchTimer->StopTimer();  // the rows outlast the first arena events: no boss joins in
     _me->_maxShieldTime = 1e6f;
     _me->SetPlayerState(S::PROTECTED);
     for (const Row& row : rows) {
@@ -91,15 +95,16 @@ TEST_F(DeathTest, EveryDeathLeavesBonesAndSushiOnlyWhereTheyMatter) {
         Player* victim = Bot(0);
         Player* other = Bot(1);
         victim->_isBoss = row.boss;
-        if (row.modelScale > 0) {
-            auto& t = victim->_controller->_model->GetTransform();
-            t.SetLocalScale({row.modelScale, row.modelScale, 1});
-        }
         Place(victim, _arena->_camera->GetTransform().Position().xy() + row.at);
         // Earlier drops may be eaten meanwhile: count from none.
         for (engine::GameObject* child : _arena->_parentPlayer->Children())
             if (child->GetComponent<Sushi>()) engine::Destroy(child);
         Tick();
+        // After the frame, whose steering sets the mirror by the heading.
+        if (row.modelScale != 0) {
+            auto& t = victim->_controller->_model->GetTransform();
+            t.SetLocalScale({row.modelScale, std::fabs(row.modelScale), 1});
+        }
         const int bones = CountUnderPlayers<FishSlices>();
         const int sushi = 0;
         EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL, victim,
@@ -169,6 +174,32 @@ TEST_F(DeathTest, RevivingByAdvertisementContinuesTheSameMatchAfterThreeTwoOne) 
     EXPECT_FALSE(_arena->_isPlaying);
     EXPECT_TRUE(_log.Contains("Game_lose_arena"));
     EXPECT_TRUE(UIManager::Instance()->_endGameView->GetGameObject()->ActiveSelf()) << "the results";
+}
+
+TEST_F(DeathTest, TheBannerComesWithTheMatchAndStaysAwayOnTheWayToASecondLoss) {
+    AdsManager* ads = AdsManager::Instance();
+    ads->ShowBannerAd(false);
+    Start();
+    EXPECT_TRUE(ads->_bannerAdState) << "the match start shows the banner";
+    KillMe(Bot(0));
+    RunReal(2.7);
+    ASSERT_TRUE(ReviveOpen());
+    EXPECT_FALSE(ads->_bannerAdState) << "the revive offer hides it";
+    Revive()->OnClickRevive();
+    EXPECT_TRUE(ads->_bannerAdState) << "back in the match";
+    RunReal(4.1);
+
+    _log.Clear();
+    KillMe(Bot(0));
+    RunReal(2.7);
+    const auto& lines = _log.Lines();
+    const auto lose = std::find_if(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+        return l.text.find("Game_lose_arena") != std::string::npos;
+    });
+    ASSERT_NE(lose, lines.end());
+    EXPECT_TRUE(std::none_of(lines.begin(), lose, [](const engine::LogLine& l) {
+        return l.text.find("Request Show banner ad") != std::string::npos;
+    })) << "the kill-cam goes straight to the loss";
 }
 
 TEST_F(DeathTest, WithoutAnAdvertisementTheCountdownRunsOutIntoTheLoss) {

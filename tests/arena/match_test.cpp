@@ -169,6 +169,48 @@ TEST_F(MatchTest, ABossCountsTowardsThePopulation) {
     EXPECT_EQ(_arena->_bossNamePool.back(), "Boss Annabelle") << "the boss's name went back to the pool";
 }
 
+TEST_F(MatchTest, WhenEveryIdentityIsWornTheSeatStaysEmptyAndNoRecordIsReset) {
+    // A death just before a boss arrives and the boss's own death each schedule a replacement: with
+    // the arena full that is one seat more than the twelve identities of the match.
+    PlayerInfoManager* roster = PlayerInfoManager::Instance();
+    const auto& queue = roster->_botInfoQueue;
+    // The roster holds only this match's twelve, so any redraw hands out a worn record.
+    roster->_allBotInfo.assign(queue.begin(), queue.end());
+    Behaviour().popLimit = 12;
+    _arena->InitArena();
+    Bench();
+    // Seating and replacements count real time; with the game held still no bot kills another.
+    engine::Time::SetTimeScale(0);
+    RunReal(3.3);
+    ASSERT_EQ(Live(), 12);
+    auto kill = [](Player* victim) {
+        EventManager::Instance()->EmitEventPlayer(Config::EVENT_TYPE::PLAYER_KILL, victim, nullptr);
+    };
+    kill(_arena->_listBotPlayer[0].Get());
+    _arena->SpawnBoss();
+    kill(_arena->_listBotPlayer.back().Get());
+    std::set<const Player*> survivors;
+    for (const auto& b : _arena->_listBotPlayer) {
+        b->_playerInfo->score = 900;
+        survivors.insert(b.Get());
+    }
+    _log.Clear();
+    RunReal(4.5);
+
+    std::set<const PlayerInfo*> worn;
+    int ordinary = 0;
+    for (const auto& b : _arena->_listBotPlayer) {
+        if (!b || b->_isBoss) continue;
+        ++ordinary;
+        EXPECT_TRUE(worn.insert(b->_playerInfo.get()).second) << "two fish wear " << b->_playerInfo->name;
+        if (survivors.count(b.Get())) {
+            EXPECT_GE(b->_playerInfo->score, 900) << b->_playerInfo->name;
+        }
+    }
+    EXPECT_LE(ordinary, 12);
+    EXPECT_TRUE(_log.Contains("every bot identity of the match is in the arena"));
+}
+
 TEST_F(MatchTest, ABotMissingFromTheListIsReportedAndStillReplaced) {
     Behaviour().popLimit = 2;
     _arena->InitArena();
