@@ -41,20 +41,11 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
 #include "shell/SFXManager.h"
+#include "tests/support/Command.h"
 
 namespace arena_test {
 
-// Runs a shell command (the game's own binary, as a person would) and returns what it printed on
-// stdout; empty when it could not be started.
-inline std::string CommandOutput(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
+using test_support::CommandOutput;
 
 constexpr float FRAME = 1.0f / 60.0f;
 

@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
 #include "tests/arena/arena_fixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace arena_test;
 namespace fs = std::filesystem;
@@ -111,8 +112,8 @@ TEST_F(TemplatesTest, BadFieldsKeepTheirDefaultsAndSayWhich) {
 }
 
 TEST_F(TemplatesTest, BrokenOrMissingFilesStillGiveWorkingTemplates) {
-    const fs::path root = fs::temp_directory_path() / ("bladefin-templates-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const test_support::TempFolder scratch("templates");
+    const fs::path root = scratch.Path();
     fs::create_directories(root / "Models/Fishes");
     fs::create_directories(root / "Models/Weapons/0");
     std::ofstream(root / "Models/Fishes/00_good.json") << FishDescriptor("good").dump();
@@ -137,7 +138,6 @@ TEST_F(TemplatesTest, BrokenOrMissingFilesStillGiveWorkingTemplates) {
     ASSERT_TRUE(me->_pController->_model);
     EXPECT_TRUE(me->_pController->_model->_weapon);
     engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
-    fs::remove_all(root);
 }
 
 // The whole arena, headless, with the null renderer drawing it: the fish swims and the HUD reads.

@@ -17,6 +17,7 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/resources.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -48,11 +49,8 @@ std::string Tiers(const std::vector<int>& startLevels) {
 class PlayerInfoManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bladefin-bots-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        root = buf.data();
+        ASSERT_FALSE(scratch.Path().empty());
+        root = scratch.Path();
         fs::create_directories(root / "Sprites" / "Flags");
         fs::create_directories(root / "Data");
         for (const char* flag : {"DEF", "VN", "BR"})
@@ -64,14 +62,13 @@ protected:
     void TearDown() override {
         Resources::Current().SetRoot(previousRoot);
         Prefs::Install(std::make_unique<MemoryPreferenceStore>());
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     PlayerInfoManager* Make(std::string roster, std::string tiers) {
         return scene->CreateGameObject("PlayerInfoManager")
             ->AddComponent<PlayerInfoManager>(std::move(roster), std::move(tiers));
     }
 
+    test_support::TempFolder scratch{"bots"};
     fs::path root;
     fs::path previousRoot;
     Engine engine{7};

@@ -19,6 +19,7 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -69,11 +70,9 @@ struct ChildGuard {
 }  // namespace
 
 TEST(ProfileCrash, KilledWriterNeverLeavesAProfileThatFailsToOpen) {
-    std::string pattern = (fs::temp_directory_path() / "bladefin-crash-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    const fs::path folder = buf.data();
+    const test_support::TempFolder scratch("crash");
+    ASSERT_FALSE(scratch.Path().empty());
+    const fs::path folder = scratch.Path();
     const fs::path file = folder / "profile.db";
 
     Engine engine{3};
@@ -126,6 +125,4 @@ TEST(ProfileCrash, KilledWriterNeverLeavesAProfileThatFailsToOpen) {
         EXPECT_LE(UserData::_userFishCollected(), count + 1);
         Prefs::Install(std::make_unique<MemoryPreferenceStore>());
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }

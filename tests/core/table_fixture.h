@@ -9,12 +9,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/TempFolder.h"
 
 // A bad input and the fragment of the line that must name the file for it; `check` says what
 // became of the record the case spoils, when it has one.
@@ -39,8 +41,7 @@ protected:
     }
     void TearDown() override {
         engine::Log::SetQuiet(_wasQuiet);
-        std::error_code ec;
-        if (!_scratch.empty()) std::filesystem::remove_all(_scratch, ec);
+        _scratch.reset();
     }
 
     static std::string ReadAll(const std::filesystem::path& file) {
@@ -71,12 +72,8 @@ protected:
 
     // An empty folder under the temp folder, removed after the test; empty when none could be made.
     std::filesystem::path ScratchContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bladefin-table-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) return {};
-        _scratch = buf.data();
-        return _scratch;
+        _scratch = std::make_unique<test_support::TempFolder>("table");
+        return _scratch->Path();
     }
 
     // Every case: a line names the file and says what the case expects, each line is one line, the
@@ -99,5 +96,5 @@ protected:
 private:
     const char* _file;
     bool _wasQuiet = false;
-    std::filesystem::path _scratch;
+    std::unique_ptr<test_support::TempFolder> _scratch;
 };

@@ -18,29 +18,14 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "bladefin-profile-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) _path = buf.data();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!_path.empty()) fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using test_support::TempFolder;
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -297,7 +298,8 @@ TEST_F(AudioTest, ClipsAreCachedAndMissingOnesLogOnce) {
 }
 
 TEST_F(AudioTest, AWavFileBesideADescriptionWins) {
-    fs::path dir = fs::temp_directory_path() / "bladefin_audio_test";
+    const test_support::TempFolder scratch("audio");
+    const fs::path dir = scratch.Path();
     fs::create_directories(dir / "Sounds");
     auto clip = Synth(R"({"sampleRate":44100,"layers":[{"wave":"sine","freq":440,"duration":0.5}]})");
     ASSERT_TRUE(clip->WriteWav(dir / "Sounds" / "tone.wav"));
@@ -306,7 +308,6 @@ TEST_F(AudioTest, AWavFileBesideADescriptionWins) {
     AudioClipPtr loaded = audio.LoadClip("Sounds/tone");
     ASSERT_TRUE(loaded);
     EXPECT_NEAR(loaded->Length(), 0.5f, 0.01f) << "the file's length, not the description's";
-    fs::remove_all(dir);
 }
 
 TEST(AudioSystemTest, StandInWithoutASystemStaysQuiet) {

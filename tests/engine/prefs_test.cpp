@@ -18,6 +18,7 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -25,24 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fresh folder per test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "bladefin-prefs-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        if (made) _path = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!_path.empty()) fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using test_support::TempFolder;
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

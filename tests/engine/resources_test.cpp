@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -18,11 +19,8 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bladefin-res-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        base = buf.data();
+        ASSERT_FALSE(scratch.Path().empty());
+        base = scratch.Path();
         root = base / "content";
 
         // Written in a scrambled order so that nothing depends on the order the folder lists in.
@@ -51,10 +49,7 @@ protected:
         Put("outside.json", "secret", base);
         resources.SetRoot(root);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(base, ec);
-    }
+    void TearDown() override {}
 
     void Put(const std::string& rel, const std::string& text = "x", fs::path under = {}) {
         fs::path p = (under.empty() ? root : under) / rel;
@@ -68,6 +63,7 @@ protected:
         return names;
     }
 
+    test_support::TempFolder scratch{"res"};
     fs::path base;
     fs::path root;
     Resources resources;

@@ -31,37 +31,23 @@
 #include "shell/Popups/SettingView.h"
 #include "shell/Popups/StageCompleteView.h"
 #include "shell/UIManager.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
 constexpr Vec2 WINDOW{1280, 720};
 
 // A headless game scene: window-sized null device, pointer input, the UI canvas and the UI manager
 // with every dialog, silent audio and an in-memory profile.
-class PopupTest : public ::testing::Test {
+class PopupTest : public test_support::UiFixture {
 protected:
     void SetUp() override {
-        Log::SetQuiet(true);
-        Prefs::Install(std::make_unique<MemoryPreferenceStore>());
-        previousRoot = Resources::Current().Root();
-        Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
-        engine.CreateScene("Game");
-        canvas = CreateCanvas("Canvas");
-        ui = PopupTemplates::BuildUIManager(canvas);
+        UiFixture::SetUp();
+        BuildUI();
         Frames(1);
     }
-    void TearDown() override {
-        Time::SetTimeScale(1);
-        Resources::Current().SetRoot(previousRoot);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(FRAME);
-    }
-    void Seconds(double s) { engine.RunSeconds(s, 60.0f); }
     // Presses and releases over the close button's centre, one frame.
     void TapClose(Popup* p) {
         ASSERT_TRUE(p->_btnClose);
@@ -78,17 +64,6 @@ protected:
     }
     static float PanelScale(const Popup* p) { return p->_panel->GetTransform().LocalScale().x; }
     static bool Active(const Popup* p) { return p->GetGameObject()->ActiveSelf(); }
-
-    std::filesystem::path previousRoot;
-    Engine engine{3};
-    Input input{engine, WINDOW};
-    NullRenderDevice device{WINDOW};
-    Renderer renderer{engine, device};
-    EventSystem events{engine, renderer};
-    AudioSystem audio{engine, AudioBackendKind::Silent};
-    GameObject* canvas = nullptr;
-    UIManager* ui = nullptr;
-    LogCapture log;
 };
 
 }  // namespace

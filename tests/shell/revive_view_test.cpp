@@ -31,12 +31,12 @@
 #include "shell/Popups/ReviveView.h"
 #include "shell/Popups/Toast.h"
 #include "shell/UIManager.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
 constexpr Vec2 WINDOW{1280, 720};
 
 PlayerInfoPtr Fish(const std::string& name, const std::string& flag) {
@@ -46,37 +46,14 @@ PlayerInfoPtr Fish(const std::string& name, const std::string& flag) {
     return info;
 }
 
-class ReviveViewTest : public ::testing::Test {
+class ReviveViewTest : public test_support::UiFixture {
 protected:
+    ReviveViewTest() : UiFixture(7) {}
     void SetUp() override {
-        Log::SetQuiet(true);
-        Prefs::Install(std::make_unique<MemoryPreferenceStore>());
-        previousRoot = Resources::Current().Root();
-        Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
-        engine.CreateScene("Game");
-        canvas = CreateCanvas("Canvas");
-        ui = PopupTemplates::BuildUIManager(canvas);
+        UiFixture::SetUp();
+        BuildUI();
         arena = engine.CreateGameObject("ArenaManager")->AddComponent<ArenaManager>();
         view = ui->_reviveView.Get();
-        Frames(1);
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1);
-        GameManager::SetCurrentGameMode(Config::GAME_MODE::ARENA);
-        Resources::Current().SetRoot(previousRoot);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(FRAME);
-    }
-    void Seconds(double s) { engine.RunSeconds(s, 60.0f); }
-    // Presses and releases over the centre of obj, one frame.
-    void Tap(GameObject* obj) {
-        ASSERT_TRUE(obj->ActiveInHierarchy()) << obj->Name() << " is not on screen";
-        Rect r = obj->GetComponent<RectTransform>()->CanvasRect();
-        Vec2 at = Input::CanvasToWindow({r.x + r.w / 2, r.y + r.h / 2}, WINDOW);
-        input.InjectMouseButton(MouseButton::Left, true, at);
-        input.InjectMouseButton(MouseButton::Left, false, at);
         Frames(1);
     }
     // Opens the offer as the kill-cam does and waits until it is fully open.
@@ -101,18 +78,8 @@ protected:
     bool Shown() const { return view->GetGameObject()->ActiveSelf(); }
     static bool On(const GameObject* obj) { return obj->ActiveSelf(); }
 
-    std::filesystem::path previousRoot;
-    Engine engine{7};
-    Input input{engine, WINDOW};
-    NullRenderDevice device{WINDOW};
-    Renderer renderer{engine, device};
-    EventSystem events{engine, renderer};
-    AudioSystem audio{engine, AudioBackendKind::Silent};
-    GameObject* canvas = nullptr;
-    UIManager* ui = nullptr;
     ArenaManager* arena = nullptr;
     ReviveView* view = nullptr;
-    LogCapture log;
 };
 
 bool Under(const GameObject* obj, const GameObject* root) {

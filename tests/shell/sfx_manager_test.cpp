@@ -19,6 +19,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/resources.h"
 #include "shell/SFXManager.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -38,11 +39,8 @@ void WriteSound(const fs::path& folder, const std::string& name, bool loop) {
 class SFXManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bladefin-sfx-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        root = buf.data();
+        ASSERT_FALSE(scratch.Path().empty());
+        root = scratch.Path();
         fs::create_directories(root / "Sounds");
         for (const char* clip : SFXManager::OneShotClips()) WriteSound(root, clip, false);
         for (const char* clip : {SFXManager::BG_CLIP, SFXManager::EVENT_CLIP, SFXManager::SPRINT_CLIP,
@@ -59,8 +57,6 @@ protected:
         Resources::Current().SetRoot(previousRoot);
         Prefs::Install(std::make_unique<MemoryPreferenceStore>());
         Device::Current().Reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     // The facade as the game scene has it: created, then started by the first frame.
     SFXManager* Started() {
@@ -78,6 +74,7 @@ protected:
         return n;
     }
 
+    test_support::TempFolder scratch{"sfx"};
     fs::path root;
     fs::path previousRoot;
     Engine engine{1};

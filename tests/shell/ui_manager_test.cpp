@@ -50,6 +50,7 @@
 #include "shell/Popups/UnlockView.h"
 #include "shell/Popups/WinView.h"
 #include "shell/UIManager.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 
@@ -57,28 +58,13 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-class UIManagerTest : public ::testing::Test {
+class UIManagerTest : public test_support::UiFixture {
 protected:
     void SetUp() override {
-        Log::SetQuiet(true);
-        Prefs::Install(std::make_unique<MemoryPreferenceStore>());
-        previousRoot = Resources::Current().Root();
-        Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
-        engine.CreateScene("Game");
-        canvas = CreateCanvas("Canvas");
-        ui = PopupTemplates::BuildUIManager(canvas);
+        UiFixture::SetUp();
+        BuildUI();
         Frames(1);
     }
-    void TearDown() override {
-        Time::SetTimeScale(1);
-        GameManager::SetCurrentGameMode(Config::GAME_MODE::ARENA);
-        Resources::Current().SetRoot(previousRoot);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(FRAME);
-    }
-    void Seconds(double s) { engine.RunSeconds(s, 60.0f); }
     std::vector<Toast*> Toasts() const {
         std::vector<Toast*> out;
         for (GameObject* ch : ui->GetGameObject()->Children())
@@ -88,15 +74,6 @@ protected:
     static std::string Label(const Toast* t) { return t->_text->GetText(); }
     static Image* BannerImage(BannerText* b) { return b->_imgCombo.Get(); }
     static bool Active(const Component* c) { return c->GetGameObject()->ActiveSelf(); }
-
-    std::filesystem::path previousRoot;
-    Engine engine{11};
-    NullRenderDevice device{{1280, 720}};
-    Renderer renderer{engine, device};
-    AudioSystem audio{engine, AudioBackendKind::Silent};
-    GameObject* canvas = nullptr;
-    UIManager* ui = nullptr;
-    LogCapture log;
 };
 
 // Every created dialog, in creation order, with the name of its template.
