@@ -588,6 +588,12 @@ TEST(MatchCommandLine, HeadlessAutoplayPrintsTheSameSummariesTwice) {
     EXPECT_EQ(first.rfind("seed 40 | ", 0), 0u) << first;
     EXPECT_NE(first.find("\nseed 41 | "), std::string::npos) << first;
     EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 2);
+    // Two runs agreeing can hide a change that alters both: the first line is pinned. A change
+    // that means to alter how a match plays updates this line and says why.
+    EXPECT_EQ(
+        first.substr(0, first.find('\n')),
+        "seed 40 | win | kills 36 | score 5100 | best rank 1 | bots spawned 46 | events 5: ECLIPSE BOSS "
+        "ECLIPSE BOSS ECLIPSE");
 }
 
 }  // namespace
