@@ -1,16 +1,107 @@
-// A running arena match, headless on the null renderer: the cost of one frame with twelve bots, of
-// the physics step alone over the same bodies (and the frame's cost in physics steps), and of a
-// whole 90 s match from the first seat to the last sweep.
+// A running arena match, headless on the null renderer: the cost of one frame with twelve bots, the
+// heap allocations a frame makes, the physics step alone over the same bodies (and the frame's cost
+// in physics steps), and a whole 90 s match from the first seat to the last sweep.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "arena/fish/Player.h"
 #include "arena/match/Match.h"
 #include "bench/arena_bench.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/physics/physics.h"
+
+// Every operator new in this program counts one allocation (Box2D's own allocator and plain malloc
+// are not seen).
+namespace {
+std::atomic<int64_t> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = nullptr;
+    const std::size_t a = std::max(sizeof(void*), static_cast<std::size_t>(align));
+    return posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
+}
+// Out of line, so the compiler never sees a free() meet a new expression.
+[[gnu::noinline]] void CountedFree(void* p) noexcept {
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (void* p = CountedAlignedAlloc(size, align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    if (void* p = CountedAlignedAlloc(size, align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return CountedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return CountedAlignedAlloc(size, align);
+}
+void operator delete(void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
 
 namespace {
 
@@ -65,6 +156,39 @@ void BM_MatchFrame(benchmark::State& state) {
         static_cast<double>(match.engine.Physics().Stats()._triggerEnters - enters) / perFrame;
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
+// Heap allocations per frame of the same running match, over a minute of play: a frame where
+// nothing is born or dies should make none. The quiet frames give the median and the 90th
+// percentile; the busiest frame (a bot seated, a kill, an arena event) gives the maximum.
+constexpr int ALLOCATION_FRAMES = 3600;
+
+void BM_MatchFrameAllocations(benchmark::State& state) {
+    RunningMatch match(3, false);
+    std::vector<int64_t> perFrame;
+    perFrame.reserve(ALLOCATION_FRAMES);
+    for (auto _ : state) {
+        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        match.engine.Tick(FRAME);
+        perFrame.push_back(g_allocations.load(std::memory_order_relaxed) - before);
+        if ((perFrame.size() & 255) == 0) match.KeepClockRunning();
+    }
+    if (perFrame.empty()) return;
+    int64_t total = 0, zero = 0;
+    for (int64_t n : perFrame) total += n, zero += n == 0;
+    std::vector<int64_t> sorted = perFrame;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) {
+        return static_cast<double>(sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1))]);
+    };
+    const double frames = static_cast<double>(perFrame.size());
+    state.counters["allocs_median"] = at(0.5);
+    state.counters["allocs_p90"] = at(0.9);
+    state.counters["allocs_p99"] = at(0.99);
+    state.counters["allocs_max"] = static_cast<double>(sorted.back());
+    state.counters["allocs_mean"] = static_cast<double>(total) / frames;
+    state.counters["quiet_frames"] = static_cast<double>(zero) / frames;
+}
+BENCHMARK(BM_MatchFrameAllocations)->Iterations(ALLOCATION_FRAMES)->Unit(benchmark::kMicrosecond);
 
 // The physics step alone, timed by itself in the middle of the running match: the same bodies,
 // shapes, triggers and layers, one step at a time between ordinary frames. The step is a tiny one
