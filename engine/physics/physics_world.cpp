@@ -1,6 +1,6 @@
 #include "engine/core/log.h"
+#include "engine/physics/detail/physics_backend.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_backend.h"
 
 namespace engine {
 

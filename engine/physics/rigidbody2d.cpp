@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/detail/physics_backend.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_backend.h"
 
 namespace engine {
 

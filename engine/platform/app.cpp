@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
+#include "engine/render/detail/sdl_render_device.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl_render_device.h"
 
 namespace engine {
 

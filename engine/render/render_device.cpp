@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "engine/core/log.h"
-#include "engine/render/texture_source.h"
+#include "engine/render/detail/texture_source.h"
 
 namespace engine {
 

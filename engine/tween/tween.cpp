@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
-#include "engine/tween/tween_core.h"
+#include "engine/tween/detail/tween_core.h"
 
 namespace engine {
 

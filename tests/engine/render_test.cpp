@@ -12,12 +12,12 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/culling_group.h"
+#include "engine/render/detail/texture_source.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skeletal_animation.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/texture_source.h"
 #include "engine/resources/resources.h"
 
 using namespace engine;

@@ -16,8 +16,8 @@
 #include "engine/platform/app.h"
 #include "engine/platform/virtual_display.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/sdl_render_device.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl_render_device.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 

@@ -1,4 +1,4 @@
-#include "engine/tween/tween_core.h"
+#include "engine/tween/detail/tween_core.h"
 
 #include <algorithm>
 #include <climits>

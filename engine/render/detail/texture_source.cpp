@@ -1,4 +1,4 @@
-#include "engine/render/texture_source.h"
+#include "engine/render/detail/texture_source.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "engine/render/sdl_render_device.h"
+#include "engine/render/detail/sdl_render_device.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/render/texture_source.h"
+#include "engine/render/detail/texture_source.h"
 
 namespace engine {
 

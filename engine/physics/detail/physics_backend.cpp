@@ -1,4 +1,4 @@
-#include "engine/physics/physics_backend.h"
+#include "engine/physics/detail/physics_backend.h"
 
 #include <algorithm>
 #include <cmath>
