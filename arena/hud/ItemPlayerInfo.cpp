@@ -1,5 +1,6 @@
 #include "arena/hud/ItemPlayerInfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/camera.h"
@@ -21,6 +22,13 @@ void TagText::Draw(engine::RenderDevice& device, const engine::Camera& camera) {
         return;
     const float off = std::max(1.0f, static_cast<float>(px) / 14.0f);
     if (_shadow.a > 0) device.DrawText(_text, {topLeft.x + off, topLeft.y + off}, px, _shadow);
+    if (_outline.a > 0) {
+        const float o = std::max(1.0f, static_cast<float>(px) / 16.0f);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    device.DrawText(_text, {topLeft.x + dx * o, topLeft.y + dy * o}, px, _outline);
+    }
     device.DrawText(_text, topLeft, px, _color);
 }
 
@@ -51,6 +59,15 @@ void ItemPlayerInfo::SetPlayerInfo(const std::string& name, const std::string& p
         }
     }
     UpdateDistance(0.4f);
+}
+
+void ItemPlayerInfo::MarkAsOwn() {
+    if (TagText* text = _textName.Get()) {
+        text->_color = OWN_COLOR;
+        text->_outline = OWN_OUTLINE;
+        text->SetSortingOrder(OWN_TAG_ORDER);
+    }
+    if (engine::SpriteRenderer* flag = _imgFlag.Get()) flag->SetSortingOrder(OWN_TAG_ORDER);
 }
 
 void ItemPlayerInfo::UpdateDistance(float scale) {

@@ -18,6 +18,7 @@ public:
     std::string _text;
     engine::Color _color{1, 1, 1, 1};
     engine::Color _shadow{0, 0, 0, 0.6f};
+    engine::Color _outline{0, 0, 0, 0};  // drawn all round the letters when it shows
     float _height = 1.0f;
     Align _align = Align::Center;
 
@@ -29,6 +30,11 @@ public:
     static constexpr float FLAG_X_SHORT = -4.5f;  // names of fewer than 8 characters
     static constexpr float FLAG_X_LONG = -5.15f;
     static constexpr float TEXT_GAP = 1.6f;  // from the flag's centre to where the name starts
+    // The player's own tag draws above every other tag (and the fish's own blade and heads), in
+    // gold with a dark outline; the eclipse still darkens it.
+    static constexpr int OWN_TAG_ORDER = 30;
+    static constexpr engine::Color OWN_COLOR{1.0f, 0.84f, 0.25f, 1};
+    static constexpr engine::Color OWN_OUTLINE{0.1f, 0.11f, 0.23f, 1};
 
     engine::Ref<TagText> _textName;
     engine::Ref<engine::SpriteRenderer> _imgFlag;
@@ -43,4 +49,6 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
     void SetPlayerInfo(const std::string& name, const std::string& path);
     void UpdateDistance(float scale);
+    // Makes this the player's own tag (see OWN_TAG_ORDER).
+    void MarkAsOwn();
 };

@@ -54,7 +54,9 @@ namespace {
 constexpr int LEADERBOARD_ROWS = 5;
 constexpr int MATCH_TIME = ArenaManager::MATCH_TIME;
 constexpr float INDICATOR_SCREEN_SHARE = 0.06f;  // of the view's height
-constexpr float BACKGROUND_BEYOND = 6.0f;        // water drawn past the walls
+// The HUD's plates stand for themselves: their art sets how much of the sea shows through.
+constexpr engine::Color HUD_PLATE{0.04f, 0.1f, 0.25f, 1.0f};
+constexpr float BACKGROUND_BEYOND = 6.0f;  // water drawn past the walls
 constexpr float PLAYER_NORMAL_SPEED = 5.0f;
 constexpr float PLAYER_BOOST_SPEED = 8.5f;
 // How far a fish's drawing reaches from its position at most (world units): measured over whole
@@ -389,7 +391,7 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
 
     // The clock and the kill counter sit on their plates, the number beside the plate's icon.
     GameObject* timerPlate = UiImage("TimerPlate", gameUI, {0.5f, 1}, {0.5f, 1}, {0, -20}, {300, 110},
-                                     Art({"Sprites/UI/hud_timer"}), {0, 0, 0, 0.4f})
+                                     Art({"Sprites/UI/hud_timer"}), HUD_PLATE)
                                  ->GetGameObject();
     auto* timer = UiText("Timer", timerPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {34, 0}, {200, 90}, 60, C)
                       ->GetGameObject()
@@ -398,7 +400,7 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     arena->_matchTimer = timer;
 
     GameObject* killPlate = UiImage("KillPlate", gameUI, {0, 1}, {0, 1}, {30, -20}, {250, 100},
-                                    Art({"Sprites/UI/hud_kills"}), {0, 0, 0, 0.4f})
+                                    Art({"Sprites/UI/hud_kills"}), HUD_PLATE)
                                 ->GetGameObject();
     arena->_textKill = UiText("Kills", killPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 0}, {150, 90}, 60, C, "0");
 
@@ -408,7 +410,7 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     for (int i = 0; i < LEADERBOARD_ROWS; ++i) {
         GameObject* row =
             UiImage("Row" + std::to_string(i), board, {0, 1}, {0, 1}, {0, -58.0f * static_cast<float>(i)},
-                    {420, 52}, Art({i == 0 ? "Sprites/UI/row_self" : "Sprites/UI/row"}), {0, 0, 0, 0.35f})
+                    {420, 52}, Art({i == 0 ? "Sprites/UI/hud_row_self" : "Sprites/UI/hud_row"}), HUD_PLATE)
                 ->GetGameObject();
         auto* lb = row->AddComponent<TextLeaderBoard>();
         lb->_lbName = UiText("Name", row, {0, 0.5f}, {0, 0.5f}, {22, 0}, {280, 48}, 28,

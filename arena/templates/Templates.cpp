@@ -398,6 +398,7 @@ GameObject* BuildPlayerFish(GameObject* parent, float normalSpeed, float boostSp
     player->_pController = pc;
     GameObject* tag = BuildNameTag(root, false);
     player->_itemPlayerInfo = tag->GetComponent<ItemPlayerInfo>();
+    player->_itemPlayerInfo->MarkAsOwn();
     return root;
 }
 

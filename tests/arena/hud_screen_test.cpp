@@ -1,6 +1,6 @@
 // The match HUD as a player meets it on the real scene: clicks reach the HUD's buttons through the
 // window's own events, the world draws under every HUD element, and the HUD's plates keep their text
-// readable whatever swims behind them.
+// readable whatever swims behind them, and the own name tag stands out.
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "core/PlayerInfoManager.h"
 #include "engine/input/floating_joystick.h"
 #include "engine/input/input.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -126,4 +127,37 @@ TEST_F(HudScreenTest, TheRestOfTheLeftHalfStillStartsTheStick) {
     Tick();
     EXPECT_FALSE(stick->IsTouched());
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(HudScreenTest, ThePlayersOwnTagDrawsAboveEveryOtherTagInItsOwnColours) {
+    _arena->InitArena();
+    Tick(60);
+    ItemPlayerInfo* own = _arena->_player->_itemPlayerInfo.Get();
+    ASSERT_NE(own, nullptr);
+    TagText* ownText = own->_textName.Get();
+    ASSERT_NE(ownText, nullptr);
+    EXPECT_EQ(ownText->_color, ItemPlayerInfo::OWN_COLOR);
+    EXPECT_GT(ownText->_outline.a, 0.0f);
+    int bots = 0;
+    for (const auto& bot : _arena->_listBotPlayer) {
+        if (!bot || !bot->_itemPlayerInfo) continue;
+        ++bots;
+        const TagText* text = bot->_itemPlayerInfo->_textName.Get();
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->_color, ownText->_color);
+        // Later in the draw order: higher layer, or the same layer and a higher order.
+        EXPECT_TRUE(text->GetSortingLayer() < ownText->GetSortingLayer() ||
+                    (text->GetSortingLayer() == ownText->GetSortingLayer() &&
+                     text->GetSortingOrder() < ownText->GetSortingOrder()));
+        // Where a tag sits is the tag's own business: same height rule for every fish.
+        EXPECT_EQ(text->GetTransform().LocalPosition().y, ownText->GetTransform().LocalPosition().y);
+    }
+    EXPECT_GT(bots, 0);
+    // Its blade and the heads on it are world pictures of lower order on the same or a lower layer.
+    for (engine::SpriteRenderer* sr :
+         _arena->_player->GetGameObject()->GetComponentsInChildren<engine::SpriteRenderer>())
+        if (sr != own->_imgFlag.Get()) {
+            EXPECT_TRUE(sr->GetSortingLayer() < ownText->GetSortingLayer() ||
+                        sr->GetSortingOrder() < ownText->GetSortingOrder());
+        }
 }

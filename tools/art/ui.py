@@ -602,6 +602,10 @@ def logo_svg():
 
 # ------------------------------------------------------------------------ HUD pieces
 
+# The match HUD's plates hide the sea behind them, so their white text reads over anything.
+HUD_PLATE_OPACITY = 0.94
+
+
 def hud_svg(kind):
     if kind == "board":
         w, h = 440, 480
@@ -611,14 +615,14 @@ def hud_svg(kind):
     if kind == "timer":
         w, h = 260, 96
         s = Svg(w, h)
-        s.rect(4, 4, w - 8, h - 8, rx=40, fill="#0a1a40", op=0.6, stroke="#ffffff", sw=4)
+        s.rect(4, 4, w - 8, h - 8, rx=40, fill="#0a1a40", op=HUD_PLATE_OPACITY, stroke="#ffffff", sw=4)
         s.circle(48, 48, 28, fill="#ffffff", stroke=OUTLINE, sw=4)
         s.path("M48 30L48 48L60 56", stroke=OUTLINE, sw=5, cap="round")
         return s.text()
     if kind == "kills":
         w, h = 240, 96
         s = Svg(w, h)
-        s.rect(4, 4, w - 8, h - 8, rx=40, fill="#0a1a40", op=0.6, stroke="#ffffff", sw=4)
+        s.rect(4, 4, w - 8, h - 8, rx=40, fill="#0a1a40", op=HUD_PLATE_OPACITY, stroke="#ffffff", sw=4)
         s.group(tf(14, 8) + " scale(0.72)")
         s.raw("")
         s.end()
@@ -627,6 +631,15 @@ def hud_svg(kind):
         s.rect(38, 50, 20, 12, fill="#ffffff")
         s.circle(40, 42, 6.5, fill=OUTLINE)
         s.circle(56, 42, 6.5, fill=OUTLINE)
+        return s.text()
+    if kind in ("row", "row_self"):
+        # leaderboard rows: dark enough for white text over any sea; the player's own row in
+        # brighter blue with a gold rim
+        w, h = 420, 56
+        s = Svg(w, h)
+        own = kind == "row_self"
+        s.rect(3, 3, w - 6, h - 6, rx=20, fill="#14509a" if own else "#0a1a40", op=HUD_PLATE_OPACITY,
+               stroke="#ffd23a" if own else "#ffffff", sw=4 if own else 2)
         return s.text()
     if kind == "toast":
         w, h = 720, 110
@@ -654,4 +667,4 @@ def hud_svg(kind):
     raise ValueError(kind)
 
 
-HUD = ["board", "timer", "kills", "toast", "avatar_frame", "highlight", "level_badge"]
+HUD = ["board", "timer", "kills", "row", "row_self", "toast", "avatar_frame", "highlight", "level_badge"]

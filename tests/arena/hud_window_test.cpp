@@ -1,0 +1,192 @@
+// The match HUD in a real window under X, read back pixel by pixel: the world draws under every HUD
+// plate and the plates keep their white text readable even over a white sea. Without a DISPLAY the
+// suite starts its own Xvfb.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/PlayerInfoManager.h"
+#include "engine/platform/app.h"
+#include "engine/platform/virtual_display.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/arena/arena_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+using namespace arena_test;
+using engine::Rect;
+using engine::Vec2;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// Relative luminance of an sRGB colour, as the contrast guideline defines it.
+double Luminance(Rgb c) {
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double Contrast(Rgb a, Rgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Picture() {
+        if (_s) SDL_FreeSurface(_s);
+    }
+    bool Ok() const { return _s != nullptr; }
+    Rgb At(Vec2 p) const {
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        if (!_s || x < 0 || y < 0 || x >= _s->w || y >= _s->h) return {-1, -1, -1};
+        const Uint8* px = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
+        return {px[0], px[1], px[2]};
+    }
+
+private:
+    SDL_Surface* _s = nullptr;
+};
+
+class HudWindowTest : public ArenaFixture, public ::testing::WithParamInterface<Vec2> {
+protected:
+    static void SetUpTestSuite() { _why = engine::VirtualDisplay::Ensure(); }
+    static void TearDownTestSuite() { engine::VirtualDisplay::Stop(); }
+
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // X and the GL driver keep small allocations for the life of the process.
+        __lsan_disable();
+#endif
+        if (!_why.empty()) GTEST_SKIP() << "no display: " << _why;
+        ArenaFixture::SetUp();
+        _shot = (fs::temp_directory_path() / ("bladefin_hud_" + std::to_string(::getpid()) + ".png")).string();
+    }
+    void TearDown() override {
+        if (!_why.empty()) return;
+        _events.reset();
+        _app.reset();
+        std::error_code ec;
+        fs::remove(_shot, ec);
+        ArenaFixture::TearDown();
+    }
+
+    void Open(int width, int height) {
+        engine::AppOptions o;
+        o.width = width;
+        o.height = height;
+        o.fixedStep = true;
+        o.pace = false;
+        _app = std::make_unique<engine::App>(*_engine, o);
+        ASSERT_TRUE(_app->Init());
+        _events = std::make_unique<engine::EventSystem>(*_engine, _app->GetRenderer());
+        ArenaSceneOptions options;
+        options.match = true;
+        _scene = BuildArenaScene(*_engine, options);
+        PlayerInfoManager::Instance()->GetBotInfoQueue();
+    }
+
+    engine::GameObject* Named(const std::string& name) const {
+        for (engine::RectTransform* rt : _engine->FindObjectsOfType<engine::RectTransform>(true))
+            if (rt->GetGameObject()->Name() == name) return rt->GetGameObject();
+        return nullptr;
+    }
+    // A canvas point of an object's rect (fractions of it) in the window's pixels.
+    Vec2 Pixel(engine::GameObject* obj, Vec2 at01) const {
+        const Rect r = obj->GetComponent<engine::RectTransform>()->CanvasRect();
+        const Rect vp = _app->Device().Viewport();
+        return engine::Canvas::CanvasToPixels({r.x + r.w * at01.x, r.y + r.h * at01.y}, vp);
+    }
+    // The brightest pixel in an object's rect: its text.
+    Rgb Brightest(const Picture& pic, engine::GameObject* obj) const {
+        const Rect r = obj->GetComponent<engine::RectTransform>()->CanvasRect();
+        const Rect vp = _app->Device().Viewport();
+        const Vec2 a = engine::Canvas::CanvasToPixels({r.x, r.y + r.h}, vp);
+        const Vec2 b = engine::Canvas::CanvasToPixels({r.x + r.w, r.y}, vp);
+        Rgb best;
+        for (float y = a.y; y < b.y; y += 1)
+            for (float x = a.x; x < b.x; x += 1) {
+                const Rgb c = pic.At({x, y});
+                if (Luminance(c) > Luminance(best)) best = c;
+            }
+        return best;
+    }
+
+    static inline std::string _why;
+    std::string _shot;
+    std::unique_ptr<engine::App> _app;
+    std::unique_ptr<engine::EventSystem> _events;
+    ArenaSceneObjects _scene;
+};
+
+}  // namespace
+
+TEST_P(HudWindowTest, TheWorldDrawsUnderEveryPlateAndTheirTextReadsOverAWhiteSea) {
+    {
+        const Vec2 size = GetParam();
+        Open(static_cast<int>(size.x), static_cast<int>(size.y));
+        _scene._arena->InitArena();
+        Tick(30);
+        // The brightest world there is, on top of everything else in the world, all over the view.
+        engine::GameObject* white = _engine->CreateGameObject("WhiteSea");
+        white->GetTransform().SetPosition(_scene._camera->GetTransform().Position());
+        auto* sr = white->AddComponent<engine::SpriteRenderer>(std::string(engine::WHITE_TEXTURE));
+        sr->SetSize({200, 200});
+        sr->SetSortingLayer(engine::SortingLayer::FOREGROUND + 1000);
+        ASSERT_TRUE(_app->Screenshot(_shot));
+        Picture pic(_shot);
+        ASSERT_TRUE(pic.Ok());
+
+        struct Plate {
+            const char* plate;
+            const char* text;
+            Vec2 clear;  // a spot of the plate no letter covers, in fractions of the plate
+        };
+        const Plate plates[] = {{"TimerPlate", "Timer", {0.94f, 0.5f}},
+                                {"KillPlate", "Kills", {0.9f, 0.5f}},
+                                {"Row0", "Name", {0.75f, 0.5f}},
+                                {"Row3", "Name", {0.75f, 0.5f}}};
+        for (const Plate& p : plates) {
+            SCOPED_TRACE(p.plate);
+            engine::GameObject* plate = Named(p.plate);
+            ASSERT_NE(plate, nullptr);
+            engine::GameObject* text = plate->FindChild(p.text);
+            ASSERT_NE(text, nullptr);
+            const Rgb back = pic.At(Pixel(plate, p.clear));
+            const Rgb letters = Brightest(pic, text);
+            EXPECT_LT(Luminance(back), 0.2) << "the sea shows through the plate";
+            EXPECT_GT(Luminance(letters), 0.8) << "no white text on the plate";
+            EXPECT_GE(Contrast(letters, back), 4.5);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, HudWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),
+                         [](const ::testing::TestParamInfo<Vec2>& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
