@@ -15,6 +15,7 @@
 #include "arena/match/ArenaScene.h"
 #include "arena/match/Match.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
@@ -47,6 +48,8 @@ struct Options {
 // The content folder and the profile store every run needs, window or not.
 void InstallServices(const Options& opt) {
     engine::Resources::Current().SetRoot(opt.content);
+    // Rendered sounds are kept between starts; only the window ever renders one.
+    if (!opt.headless) engine::SoundCache::SetFolder(engine::SoundCache::DefaultFolder("bladefin"));
     // Headless matches replay by seed: a fresh profile of their own, unless one is named.
     if (opt.headless && !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer) &&
         opt.profile.empty()) {

@@ -35,6 +35,7 @@
 #include "core/PlayerInfoManager.h"
 #include "core/UserData.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/sound_synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"

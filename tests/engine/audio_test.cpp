@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
