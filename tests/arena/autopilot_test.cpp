@@ -3,6 +3,8 @@
 // line that drives it prints its memory figures apart from the summaries.
 #include "arena/fish/Autopilot.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "arena/match/Match.h"
 #include "core/PlayerInfoManager.h"
 #include "tests/arena/arena_fixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace arena_test;
 using engine::Vec2;
@@ -117,7 +120,8 @@ TEST(RandomSteerReplay, SameSeedSameMatchAndAWalkUnlikeTheHunt) {
 
 // The soak's command: summaries on stdout, the same each run; the memory figures on stderr.
 TEST(RandomSteerCommandLine, SummariesOnStdoutMemoryFiguresOnStderr) {
-    const std::string errFile = testing::TempDir() + "random_steer_memory.txt";
+    const test_support::TempFolder scratch("random_steer");  // test runs side by side write their own
+    const std::string errFile = (scratch.Path() / "memory.txt").string();
     auto run = [](const std::string& stderrTo) {
         return CommandOutput(std::string(BLADEFIN_BINARY) +
                              " --headless --autoplay --random-steer --seed 60 --matches 2 --quiet 2>" +
