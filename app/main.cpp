@@ -14,6 +14,7 @@
 #include "arena/fish/Player.h"
 #include "arena/match/ArenaScene.h"
 #include "arena/match/Match.h"
+#include "core/UserData.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_cache.h"
 #include "engine/core/engine.h"
@@ -38,15 +39,17 @@ struct Options {
     std::string content = BLADEFIN_CONTENT_DIR;
     std::string font;
     std::string screenshot;
-    bool sandbox = false;      // the player's fish alone in map 0 (what the window shows by default for now)
+    bool sandbox = false;      // the player's fish alone in the selected map
     bool arena = false;        // real matches with the bots, one after another
     bool autoplay = false;     // the player's fish steers itself
     bool randomSteer = false;  // ...wandering and boosting at random
     int matches = 1;           // headless: whole matches to play
+    int map = -1;              // --map: the map the shortcuts play; -1 keeps the profile's choice
 };
 
-// The content folder and the profile store every run needs, window or not.
-void InstallServices(const Options& opt) {
+// The content folder and the profile store every run needs, window or not. True when the profile
+// is a fresh one of this run's own, kept in memory.
+bool InstallServices(const Options& opt) {
     engine::Resources::Current().SetRoot(opt.content);
     // Rendered sounds are kept between starts; only the window ever renders one.
     if (!opt.headless) engine::SoundCache::SetFolder(engine::SoundCache::DefaultFolder("bladefin"));
@@ -54,11 +57,26 @@ void InstallServices(const Options& opt) {
     if (opt.headless && !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer) &&
         opt.profile.empty()) {
         engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
-        return;
+        return true;
     }
     std::filesystem::path profile =
         opt.profile.empty() ? engine::DefaultProfilePath() : std::filesystem::path(opt.profile);
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(profile));
+    return false;
+}
+
+// --map N makes N the selected map, as the map screen does. A profile that has not unlocked it
+// keeps its choice; a fresh in-memory profile starts with the maps up to N open.
+void SelectStartMap(int map, bool freshProfile) {
+    if (map < 0) return;
+    if (freshProfile && UserData::_mapUnlocked() < map) UserData::_mapUnlocked(map);
+    if (UserData::_mapUnlocked() < map) {
+        engine::Log::Warning("--map " + std::to_string(map) + ": this profile has unlocked maps 0 to " +
+                             std::to_string(UserData::_mapUnlocked()) + " only; map " +
+                             std::to_string(UserData::_selectedMap()) + " is played");
+        return;
+    }
+    UserData::_selectedMap(map);
 }
 
 ArenaSceneOptions SceneOptions(const Options& opt) {
@@ -184,10 +202,12 @@ int main(int argc, char** argv) {
     cli.add_option("--matches", opt.matches, "Headless matches to play, seeds --seed, --seed + 1, ...")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--sandbox", opt.sandbox, "Open the arena with the player's fish alone in it");
+    cli.add_option("--map", opt.map, "The map --arena and --sandbox play (an unlocked one)")
+        ->check(CLI::Range(0, UserData::MapCount() - 1));
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetQuiet(opt.quiet);
-    InstallServices(opt);
+    SelectStartMap(opt.map, InstallServices(opt));
     if (!opt.headless) {
         const int rc = RunWindow(opt);
         if (rc >= 0) return rc;

@@ -117,8 +117,7 @@ void ArenaManager::InitArena() {
                          " bots are kept");
     _isPlayerRevived = false;
     Show(_mapElement, true);
-    const int map = UserData::_selectedMap();
-    for (size_t i = 0; i < _listBg.size(); ++i) Show(_listBg[i], static_cast<int>(i) == map);
+    ShowMap(UserData::_selectedMap());
 
     SetGameEventPool(behaviour.events);
 
@@ -453,6 +452,19 @@ void ArenaManager::EndSession() {
     _isPlaying = false;
     PlayerInfoManager::Instance()->_botInfoQueue.clear();
     Show(_warningLine, false);
+}
+
+void ArenaManager::ShowMap(int map) {
+    const size_t built = std::max(_listBg.size(), _listTargetLocations.size());
+    if (built > 0 && (map < 0 || static_cast<size_t>(map) >= built)) {
+        GameLog::Warning("Map " + std::to_string(map) + " is not in the arena; map 0 is shown");
+        map = 0;
+    }
+    const auto index = static_cast<size_t>(map);
+    for (size_t i = 0; i < _listBg.size(); ++i) Show(_listBg[i], i == index);
+    for (size_t i = 0; i < _listMapElement.size(); ++i) Show(_listMapElement[i], i == index);
+    if (index < _listTargetLocations.size()) _targetLocations = _listTargetLocations[index];
+    Log::Info("===> Map " + std::to_string(map) + " shown");
 }
 
 void ArenaManager::InitDefaultState() {

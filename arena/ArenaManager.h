@@ -59,12 +59,16 @@ public:
     engine::Ref<CameraFollow> _camera;
     engine::Ref<Player> _player;  // the player's own fish
     engine::Ref<PlayerController> _playerController;
-    engine::Ref<Timer> _matchTimer;                           // the match clock
-    engine::Ref<engine::Text> _textKill;                      // the HUD kill counter
-    engine::Ref<engine::GameObject> _parentPlayer;            // every fish of a match lives under it
-    std::vector<engine::Ref<engine::GameObject>> _listEnemy;  // 0: the bot, 1: the boss
-    std::vector<engine::Ref<engine::GameObject>> _targetLocations;
-    std::vector<engine::Ref<engine::GameObject>> _listBg;  // one background per map
+    engine::Ref<Timer> _matchTimer;                                 // the match clock
+    engine::Ref<engine::Text> _textKill;                            // the HUD kill counter
+    engine::Ref<engine::GameObject> _parentPlayer;                  // every fish of a match lives under it
+    std::vector<engine::Ref<engine::GameObject>> _listEnemy;        // 0: the bot, 1: the boss
+    std::vector<engine::Ref<engine::GameObject>> _targetLocations;  // the map being played
+    std::vector<engine::Ref<engine::GameObject>> _listBg;           // one background per map
+    // One scenery group per map (terrain and decor, under _mapElement) and one list of destination
+    // points per map, indexed like _listBg.
+    std::vector<engine::Ref<engine::GameObject>> _listMapElement;
+    std::vector<std::vector<engine::Ref<engine::GameObject>>> _listTargetLocations;
     engine::Ref<engine::GameObject> _prefIndicator;
     engine::Ref<engine::GameObject> _controllerUI;             // stick and boost
     engine::Ref<engine::GameObject> _gameUI;                   // the match HUD
@@ -90,6 +94,9 @@ public:
     // ---- match session ----
     void InitArena();
     void InitDefaultState();
+    // Shows map's background and scenery, hides the other maps' and makes map's destination points
+    // the arena's; a map that was not built shows map 0 (logged).
+    void ShowMap(int map);
     void SetGameModeUI();
     engine::Routine InitEnemy();
     void SpawnEnemy();

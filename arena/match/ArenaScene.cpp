@@ -31,6 +31,7 @@
 #include "core/EventManager.h"
 #include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
+#include "core/UserData.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -186,8 +187,8 @@ GameObject* BuildBackground(GameObject* root, const json& map, const CameraFollo
     return bg;
 }
 
-// The walls close the arena for good; the scenery inside (terrain and decor) belongs to a match.
-void BuildMap(GameObject* root, GameObject* elements, const json& map) {
+// The walls close the arena for good, in and out of a match.
+void BuildWalls(GameObject* root, const json& map) {
     auto& eng = engine::Engine::Current();
     for (const json& b : map.value("borders", json::array())) {
         if (!b.is_object()) continue;
@@ -197,10 +198,15 @@ void BuildMap(GameObject* root, GameObject* elements, const json& map) {
         o->SetTag(Layers::TAG_TERRAIN);
         o->AddComponent<engine::BoxCollider2D>(ReadVec(b.value("size", json()), {1, 1}));
     }
+}
+
+// The scenery of one map, shown only during a match: terrain the fish swim around, and decor.
+void BuildScenery(GameObject* scenery, const json& map) {
+    auto& eng = engine::Engine::Current();
     for (const json& t : map.value("terrain", json::array())) {
         if (!t.is_object()) continue;
-        GameObject* o = eng.CreateGameObject(
-            "Terrain_" + t.value("piece", t.value("sprite", std::string("?"))), elements);
+        GameObject* o =
+            eng.CreateGameObject("Terrain_" + t.value("piece", t.value("sprite", std::string("?"))), scenery);
         const Vec2 p = ReadVec(t.value("position", json()), {0, 0});
         o->GetTransform().SetPosition({p.x, p.y, 0});
         o->SetTag(t.value("tag", std::string(Layers::TAG_TERRAIN)));
@@ -217,7 +223,7 @@ void BuildMap(GameObject* root, GameObject* elements, const json& map) {
     }
     for (const json& d : map.value("decor", json::array())) {
         if (!d.is_object()) continue;
-        GameObject* o = eng.CreateGameObject("Decor", elements);
+        GameObject* o = eng.CreateGameObject("Decor", scenery);
         const Vec2 p = ReadVec(d.value("position", json()), {0, 0});
         o->GetTransform().SetPosition({p.x, p.y, 0});
         o->GetTransform().SetLocalRotation(ReadNum(d, "rotation", 0));
@@ -228,15 +234,14 @@ void BuildMap(GameObject* root, GameObject* elements, const json& map) {
     }
 }
 
-// The destination points: spawns, roaming, energy and buffs all use them, in file order.
-std::vector<engine::Ref<GameObject>> BuildTargetLocations(GameObject* root, const json& map) {
+// The destination points of one map: spawns, roaming, energy and buffs all use them, in file order.
+std::vector<engine::Ref<GameObject>> BuildTargetLocations(GameObject* node, const json& map, size_t index) {
     std::vector<engine::Ref<GameObject>> out;
-    GameObject* node = engine::Engine::Current().CreateGameObject("TargetLocations", root);
     const json points = map.value("targetLocations", json::array());
     for (size_t i = 0; i < points.size(); ++i) {
         if (!(points[i].is_array() && points[i].size() == 2 && points[i][0].is_number() &&
               points[i][1].is_number())) {
-            GameLog::Warning("Map target location " + std::to_string(i) +
+            GameLog::Warning("Map " + std::to_string(index) + " target location " + std::to_string(i) +
                              " is not a pair of numbers; skipped");
             continue;
         }
@@ -245,7 +250,8 @@ std::vector<engine::Ref<GameObject>> BuildTargetLocations(GameObject* root, cons
         o->GetTransform().SetPosition({p.x, p.y, 0});
         out.emplace_back(o);
     }
-    if (out.empty()) GameLog::Warning("The map has no target locations; bots will not spawn");
+    if (out.empty())
+        GameLog::Warning("Map " + std::to_string(index) + " has no target locations; bots will not spawn");
     return out;
 }
 
@@ -299,55 +305,76 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng) {
     return BuildArenaScene(eng, ArenaSceneOptions{});
 }
 
-ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& options) {
-    ArenaSceneObjects out;
-    if (!eng.ActiveScene()) eng.SetActiveScene(eng.CreateScene("Arena"));
-    Layers::Setup(eng.Physics());
-    SensorLayers::Setup(eng.Physics());
-    GameManager::SetCurrentGameMode(Config::GAME_MODE::ARENA);
-    Catalogues* cat = Catalogues::Instance();
-    if (!cat->IsLoaded()) cat->LoadAll();
-    EventManager::Instance();
+// ---- the scene, piece by piece ----
 
-    const auto maps = engine::Resources::Current().LoadAll("Models/Maps", {".json"});
+namespace {
+
+// Every map's layout, in map order; an empty arena when there is none.
+std::vector<json> ReadMapLayouts() {
     std::vector<json> layouts;
-    for (const auto& e : maps) {
+    for (const auto& e : engine::Resources::Current().LoadAll("Models/Maps", {".json"})) {
         auto d = Templates::ReadDescriptor(e.resourcePath);
+        if (!d)
+            GameLog::Warning("Map layout " + e.resourcePath + " is unreadable; that map is an empty arena");
         layouts.push_back(d ? *d : json::object());
     }
     if (layouts.empty()) {
         GameLog::Warning("No map layouts under Models/Maps; an empty arena is used");
         layouts.push_back(json::object());
     }
-    const json& map = layouts[0];
+    return layouts;
+}
 
-    // ---- world ----
-    GameObject* world = eng.CreateGameObject("Arena");
-    GameObject* camObj = eng.CreateGameObject("Main Camera");
+// The camera that follows the player's fish inside the arena's walls (every map shares one arena
+// size: the first map's).
+CameraFollow* BuildCamera(const json& firstMap) {
+    GameObject* camObj = engine::Engine::Current().CreateGameObject("Main Camera");
     auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->SetOrthographicSize(ReadNum(map.value("camera", json::object()), "orthoSize", 7));
+    cam->SetOrthographicSize(ReadNum(firstMap.value("camera", json::object()), "orthoSize", 7));
     engine::Camera::SetMain(cam);
     auto* follow = camObj->AddComponent<CameraFollow>();
     follow->_camera = cam;
-    ReadArena(map, follow);
+    ReadArena(firstMap, follow);
+    return follow;
+}
 
-    ArenaManager* arena = ArenaManager::Instance();
-    arena->_camera = follow;
-    arena->_listBg.clear();
-    GameObject* backgrounds = eng.CreateGameObject("Backgrounds", world);
-    for (size_t i = 0; i < layouts.size(); ++i) {
-        GameObject* bg = BuildBackground(backgrounds, layouts[i], follow);
-        bg->SetActive(i == 0);
-        arena->_listBg.emplace_back(bg);
+// Every map: its water (shown in and out of a match), its scenery under the match-only
+// decorations node, and its destination points; all but the selected map's hidden. The walls are
+// the first map's and hold for all.
+void BuildMaps(GameObject* world, const std::vector<json>& layouts, ArenaManager* arena,
+               const CameraFollow* follow) {
+    auto& eng = engine::Engine::Current();
+    for (size_t i = 1; i < layouts.size(); ++i) {
+        const json a = layouts[i].value("arena", json::object());
+        if (ReadNum(a, "halfWidth", 40) != follow->_borderHorizon ||
+            ReadNum(a, "halfHeight", 24) != follow->_borderVertical)
+            GameLog::Warning("Map " + std::to_string(i) +
+                             " asks for an arena size of its own; it is played in the first map's");
     }
+    BuildWalls(world, layouts[0]);
+    GameObject* backgrounds = eng.CreateGameObject("Backgrounds", world);
     GameObject* elements = eng.CreateGameObject("MapElements", world);
-    BuildMap(world, elements, map);
     arena->_mapElement = elements;
-    arena->_targetLocations = BuildTargetLocations(world, map);
-    follow->InitCamera();
+    arena->_listBg.clear();
+    arena->_listMapElement.clear();
+    arena->_listTargetLocations.clear();
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const std::string n = std::to_string(i);
+        arena->_listBg.emplace_back(BuildBackground(backgrounds, layouts[i], follow));
+        GameObject* scenery = eng.CreateGameObject("Map_" + n, elements);
+        BuildScenery(scenery, layouts[i]);
+        arena->_listMapElement.emplace_back(scenery);
+        arena->_listTargetLocations.push_back(
+            BuildTargetLocations(eng.CreateGameObject("TargetLocations_" + n, world), layouts[i], i));
+    }
+    arena->ShowMap(UserData::_selectedMap());
+}
 
-    GameObject* players = eng.CreateGameObject("Players", world);
-    arena->_parentPlayer = players;
+// The templates a match copies (bots, boss, the off-screen arrow, food, buffs, followers, hazards),
+// the arena events' warning line and eclipse mask, and the blood.
+void BuildArenaTemplates(GameObject* world, ArenaManager* arena, const engine::Camera* cam) {
+    auto& eng = engine::Engine::Current();
+    Catalogues* cat = Catalogues::Instance();
     // Templates never run themselves: they sit under an inactive node and matches copy them.
     GameObject* templates = eng.CreateGameObject("BotTemplates", world);
     templates->SetActive(false);
@@ -369,18 +396,32 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
 
     auto* effects = eng.CreateGameObject("Effects", world)->AddComponent<EffectManager>();
     effects->_bloodParticle = cat->_bloodParticle;
+}
 
+// The player's fish, followed by the camera.
+Player* BuildPlayer(GameObject* world, ArenaManager* arena, CameraFollow* follow) {
+    GameObject* players = engine::Engine::Current().CreateGameObject("Players", world);
+    arena->_parentPlayer = players;
     GameObject* fish = Templates::BuildPlayerFish(players, PLAYER_NORMAL_SPEED, PLAYER_BOOST_SPEED);
     Player* player = fish->GetComponent<Player>();
-    PlayerController* pc = fish->GetComponent<PlayerController>();
     player->_camera = follow;
     follow->_target = fish;
     arena->_player = player;
-    arena->_playerController = pc;
+    arena->_playerController = fish->GetComponent<PlayerController>();
+    return player;
+}
 
-    // ---- HUD ----
-    GameObject* canvas = engine::CreateCanvas("HUD", 0);
+struct Hud {
+    Timer* timer = nullptr;
+    std::vector<engine::Ref<TextLeaderBoard>> rows;
+};
+
+// The match HUD: the clock, the kill counter, the leaderboard rows and the pause button, in one
+// group per game mode.
+Hud BuildHud(GameObject* canvas, ArenaManager* arena) {
+    auto& eng = engine::Engine::Current();
     const auto C = engine::TextAnchor::MiddleCenter;
+    Hud hud;
     // Plain groups fill the canvas: the match HUD first, the controls after (they take the pointer).
     GameObject* gameUI = eng.CreateGameObject("GameUI", canvas);
     GameObject* arenaUI = eng.CreateGameObject("ArenaUI", gameUI);
@@ -393,18 +434,17 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     GameObject* timerPlate = UiImage("TimerPlate", gameUI, {0.5f, 1}, {0.5f, 1}, {0, -20}, {300, 110},
                                      Art({"Sprites/UI/hud_timer"}), HUD_PLATE)
                                  ->GetGameObject();
-    auto* timer = UiText("Timer", timerPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {34, 0}, {200, 90}, 60, C)
-                      ->GetGameObject()
-                      ->AddComponent<Timer>();
-    timer->_lbTime = timer->GetGameObject()->GetComponent<engine::Text>();
-    arena->_matchTimer = timer;
+    hud.timer = UiText("Timer", timerPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {34, 0}, {200, 90}, 60, C)
+                    ->GetGameObject()
+                    ->AddComponent<Timer>();
+    hud.timer->_lbTime = hud.timer->GetGameObject()->GetComponent<engine::Text>();
+    arena->_matchTimer = hud.timer;
 
     GameObject* killPlate = UiImage("KillPlate", gameUI, {0, 1}, {0, 1}, {30, -20}, {250, 100},
                                     Art({"Sprites/UI/hud_kills"}), HUD_PLATE)
                                 ->GetGameObject();
     arena->_textKill = UiText("Kills", killPlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 0}, {150, 90}, 60, C, "0");
 
-    std::vector<engine::Ref<TextLeaderBoard>> rows;
     GameObject* board =
         UiNode("LeaderBoard", arenaUI, {1, 1}, {1, 1}, {-30, -24}, {420, 58.0f * LEADERBOARD_ROWS});
     for (int i = 0; i < LEADERBOARD_ROWS; ++i) {
@@ -417,11 +457,25 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
                              engine::TextAnchor::MiddleLeft, std::to_string(i + 1) + ".");
         lb->_lbScore = UiText("Score", row, {1, 0.5f}, {1, 0.5f}, {-22, 0}, {120, 48}, 28,
                               engine::TextAnchor::MiddleRight, "0");
-        rows.emplace_back(lb);
+        hud.rows.emplace_back(lb);
     }
-    arena->_listTextLeaderBoard = rows;
+    arena->_listTextLeaderBoard = hud.rows;
 
-    // Stick on the left half, boost on the right.
+    // Pause, beside the clock; Escape and P press it too.
+    GameObject* pauseObj = UiImage("PauseButton", arenaUI, {0.5f, 1}, {0.5f, 1}, {-230, -25}, {100, 100},
+                                   Art({"Sprites/UI/button_round_blue"}), {0.25f, 0.55f, 0.95f, 1})
+                               ->GetGameObject();
+    UiImage("Icon", pauseObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}, Art({"Sprites/UI/icon_pause"}),
+            {1, 1, 1, 1})
+        ->SetRaycastTarget(false);
+    pauseObj->AddComponent<engine::Button>()->AddListener([] { ArenaManager::Instance()->OnClickPause(); });
+    pauseObj->AddComponent<PauseKeys>();
+    return hud;
+}
+
+// Stick on the left half, boost button and boost bar on the right.
+void BuildControls(GameObject* canvas, ArenaManager* arena, PlayerController* pc) {
+    auto& eng = engine::Engine::Current();
     GameObject* controls = eng.CreateGameObject("Controls", canvas);
     arena->_controllerUI = controls;
     GameObject* stickObj = eng.CreateGameObject("Joystick", controls);
@@ -458,43 +512,61 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     pc->_joystick = stick;
     pc->_arrowJoystic = arrowPivot;
     pc->_boostBar = bar;
+}
 
-    // Pause, beside the clock; Escape and P press it too.
-    GameObject* pauseObj = UiImage("PauseButton", arenaUI, {0.5f, 1}, {0.5f, 1}, {-230, -25}, {100, 100},
-                                   Art({"Sprites/UI/button_round_blue"}), {0.25f, 0.55f, 0.95f, 1})
-                               ->GetGameObject();
-    UiImage("Icon", pauseObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}, Art({"Sprites/UI/icon_pause"}),
-            {1, 1, 1, 1})
-        ->SetRaycastTarget(false);
-    pauseObj->AddComponent<engine::Button>()->AddListener([] { ArenaManager::Instance()->OnClickPause(); });
-    pauseObj->AddComponent<PauseKeys>();
+// The lone fish: its own leaderboard row, and a clock that starts again when it runs out.
+void StartSandbox(GameObject* canvas, ArenaManager* arena, const Hud& hud) {
+    auto* keeper = canvas->AddComponent<SandboxHud>();
+    keeper->_player = arena->_player;
+    keeper->_timer = hud.timer;
+    keeper->_rows = hud.rows;
+    arena->_player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
+    arena->_playerController->InitControl(false, false);
+    hud.timer->StartTimer(MATCH_TIME);
+    arena->UpdateKillText();
+}
 
+}  // namespace
+
+ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& options) {
+    if (!eng.ActiveScene()) eng.SetActiveScene(eng.CreateScene("Arena"));
+    Layers::Setup(eng.Physics());
+    SensorLayers::Setup(eng.Physics());
+    GameManager::SetCurrentGameMode(Config::GAME_MODE::ARENA);
+    Catalogues* cat = Catalogues::Instance();
+    if (!cat->IsLoaded()) cat->LoadAll();
+    EventManager::Instance();
+
+    const std::vector<json> layouts = ReadMapLayouts();
+    GameObject* world = eng.CreateGameObject("Arena");
+    CameraFollow* follow = BuildCamera(layouts[0]);
+    ArenaManager* arena = ArenaManager::Instance();
+    arena->_camera = follow;
+    BuildMaps(world, layouts, arena, follow);
+    follow->InitCamera();
+    BuildArenaTemplates(world, arena, follow->_camera.Get());
+    Player* player = BuildPlayer(world, arena, follow);
+
+    GameObject* canvas = engine::CreateCanvas("HUD", 0);
+    const Hud hud = BuildHud(canvas, arena);
+    BuildControls(canvas, arena, arena->_playerController.Get());
     // The 3-2-1 after a revive covers the HUD (its dim takes the taps); dialogs, toasts and banners
     // come above everything.
     arena->_resumeBlock = PopupTemplates::BuildResumeBlock(canvas);
     PopupTemplates::BuildUIManager(canvas);
 
-    if (options.autoplay) fish->AddComponent<Autopilot>();
+    if (options.autoplay) player->GetGameObject()->AddComponent<Autopilot>();
 
+    ArenaSceneObjects out;
     out._player = player;
-    out._camera = camObj;
+    out._camera = follow->GetGameObject();
     out._canvas = canvas;
     out._arena = arena;
-
     if (options.match) {
         arena->InitDefaultState();
         if (options.loop) eng.CreateGameObject("MatchLoop")->AddComponent<ArenaLoop>();
-        return out;
+    } else {
+        StartSandbox(canvas, arena, hud);
     }
-
-    // ---- sandbox ----
-    auto* hud = canvas->AddComponent<SandboxHud>();
-    hud->_player = player;
-    hud->_timer = timer;
-    hud->_rows = rows;
-    player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
-    pc->InitControl(false, false);
-    timer->StartTimer(MATCH_TIME);
-    arena->UpdateKillText();
     return out;
 }

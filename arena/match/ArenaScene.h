@@ -1,8 +1,8 @@
 #pragma once
-// The arena as a scene of its own: map 0's water, borders, scenery and destination points, the
-// camera, the match HUD (clock, kill counter, boost bar, leaderboard rows), the stick and the boost
-// button, the player's fish, the bot and boss templates, and the match orchestrator wired to all of
-// it.
+// The arena as a scene of its own: every map's water, scenery and destination points (the selected
+// map's shown), the walls, the camera, the match HUD (clock, kill counter, boost bar, leaderboard rows), the
+// stick and the boost button, the player's fish, the bot and boss templates, and the match orchestrator wired
+// to all of it.
 #include "engine/core/engine.h"
 
 class ArenaManager;
