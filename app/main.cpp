@@ -24,6 +24,7 @@
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
+#include "shell/ContentFolder.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     std::string profile;
-    std::string content = BLADEFIN_CONTENT_DIR;
+    std::string content = DefaultContentFolder().string();
     std::string font;
     std::string screenshot;
     bool sandbox = false;      // the player's fish alone in the selected map
@@ -51,6 +52,7 @@ struct Options {
 // is a fresh one of this run's own, kept in memory.
 bool InstallServices(const Options& opt) {
     engine::Resources::Current().SetRoot(opt.content);
+    engine::Log::Info("Content folder: " + opt.content);
     // Rendered sounds are kept between starts; only the window ever renders one.
     if (!opt.headless) engine::SoundCache::SetFolder(engine::SoundCache::DefaultFolder("bladefin"));
     // Headless matches replay by seed: a fresh profile of their own, unless one is named.
@@ -179,6 +181,7 @@ int RunWindow(const Options& opt) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Bladefin: a fish, a blade, an arena."};
+    cli.set_version_flag("--version", std::string("bladefin ") + BLADEFIN_VERSION);
     Options opt;
     cli.add_flag("--headless", opt.headless, "Run without a window (null renderer, silent audio)");
     cli.add_option("--frames", opt.frames, "Frames to run, then stop (headless default 600)")

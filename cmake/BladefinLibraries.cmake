@@ -28,5 +28,6 @@ function(bladefin_add_libraries prefix root)
     ${root}/progression/*.cpp ${root}/shell/*.cpp ${root}/services/*.cpp)
   add_library(${prefix}game STATIC ${game_sources})
   target_link_libraries(${prefix}game PUBLIC ${prefix}engine nlohmann_json::nlohmann_json)
-  target_compile_definitions(${prefix}game PUBLIC BLADEFIN_CONTENT_DIR="${root}/content")
+  target_compile_definitions(${prefix}game PUBLIC BLADEFIN_CONTENT_DIR="${root}/content"
+    BLADEFIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()

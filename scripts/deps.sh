@@ -6,6 +6,7 @@ BLADEFIN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   xvfb xauth clang-format
+  dpkg-dev lintian desktop-file-utils
 )
 
 bladefin_install_deps() {
