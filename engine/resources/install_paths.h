@@ -12,7 +12,8 @@ std::filesystem::path ExecutablePath();
 // `marker`; otherwise `buildTreeFolder` when the program runs from inside `buildTree` (a build
 // folder, where the data stays in the source tree); otherwise empty.
 std::filesystem::path FindDataFolder(const std::filesystem::path& exe, const std::filesystem::path& installed,
-                                     const std::filesystem::path& marker, const std::filesystem::path& buildTree,
+                                     const std::filesystem::path& marker,
+                                     const std::filesystem::path& buildTree,
                                      const std::filesystem::path& buildTreeFolder);
 
 }  // namespace engine

@@ -84,7 +84,8 @@ protected:
 #endif
         if (!_why.empty()) GTEST_SKIP() << "no display: " << _why;
         ArenaFixture::SetUp();
-        _shot = (fs::temp_directory_path() / ("bladefin_hud_" + std::to_string(::getpid()) + ".png")).string();
+        _shot =
+            (fs::temp_directory_path() / ("bladefin_hud_" + std::to_string(::getpid()) + ".png")).string();
     }
     void TearDown() override {
         if (!_why.empty()) return;
