@@ -498,8 +498,8 @@ void ArenaManager::OnClickPause() {
 // Destinations
 
 GameObject* ArenaManager::GetNewTargetLocation(GameObject* lastTarget) {
-    std::vector<GameObject*> copy;
-    copy.reserve(_targetLocations.size());
+    std::vector<GameObject*>& copy = _locationPicks;
+    copy.clear();
     for (const auto& location : _targetLocations)
         if (location && location.Get() != lastTarget) copy.push_back(location.Get());
     // A single point has no other to offer: keep the one there is.
@@ -508,8 +508,8 @@ GameObject* ArenaManager::GetNewTargetLocation(GameObject* lastTarget) {
 }
 
 GameObject* ArenaManager::GetEvadeTargetLocation(Vec2 position, Vec2 velocity, float angleLimit) {
-    std::vector<GameObject*> copy;
-    copy.reserve(_targetLocations.size());
+    std::vector<GameObject*>& copy = _locationPicks;
+    copy.clear();
     for (const auto& location : _targetLocations)
         if (location) copy.push_back(location.Get());
     if (copy.empty()) return nullptr;

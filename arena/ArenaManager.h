@@ -181,6 +181,8 @@ private:
     engine::RoutineHandle _killCam;
     bool _subscribed = false;
     bool _winSubscribed = false;
+    // The destination points a pick draws from; bots ask every few seconds, so the list keeps its room.
+    std::vector<engine::GameObject*> _locationPicks;
 };
 
 template <class T>

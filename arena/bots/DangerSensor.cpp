@@ -89,9 +89,8 @@ bool DangerSensor::CheckIfBeingHunted() {
     if (!hub || hub->IsBotKilled()) return false;
     if (hub->_controller && hub->_controller->_killTarget) return false;
     engine::PhysicsWorld& world = engine::Engine::Current().Physics();
-    const auto hits =
-        world.OverlapCircleAll(Centre(), Radius(), engine::PhysicsWorld::LayerBit(Layers::WEAPON));
-    for (engine::Collider2D* c : hits) {
+    world.OverlapCircleAll(Centre(), Radius(), engine::PhysicsWorld::LayerBit(Layers::WEAPON), _hits);
+    for (engine::Collider2D* c : _hits) {
         Weapon* blade = c->GetGameObject()->GetComponentInParent<Weapon>();
         if (!blade || !blade->_thisPlayer || blade->_thisPlayer.Get() == hub->_player.Get()) continue;
         HandleThreat(c);

@@ -1,6 +1,8 @@
 #pragma once
 // The threat sensor: a circle trigger that travels with the bot and makes it flee from foreign
 // blades (and from the monster) while its cool-down runs.
+#include <vector>
+
 #include "engine/core/engine.h"
 
 class SensorController;
@@ -35,4 +37,5 @@ public:
 
 private:
     engine::Ref<engine::CircleCollider2D> _circle;
+    std::vector<engine::Collider2D*> _hits;  // the last look around, kept for its room
 };

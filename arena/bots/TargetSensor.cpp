@@ -79,9 +79,8 @@ void TargetSensor::CheckOverLapSphere() {
     SensorController* hub = _sensorController.Get();
     if (!hub || hub->IsBotKilled() || HasPrey(*hub)) return;
     engine::PhysicsWorld& world = engine::Engine::Current().Physics();
-    const auto hits =
-        world.OverlapCircleAll(Centre(), Radius(), engine::PhysicsWorld::LayerBit(Layers::MODEL));
-    for (engine::Collider2D* c : hits) {
+    world.OverlapCircleAll(Centre(), Radius(), engine::PhysicsWorld::LayerBit(Layers::MODEL), _hits);
+    for (engine::Collider2D* c : _hits) {
         Player* fish = FishOf(c);
         if (!fish || fish == hub->_player.Get()) continue;
         // Only the first foreign fish is judged, even when it is turned down and another in the

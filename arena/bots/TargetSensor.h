@@ -1,6 +1,8 @@
 #pragma once
 // The prey sensor: a circle trigger that travels with the bot and hands it a fish to chase, either
 // when a fish swims into it or when the bot looks around once at the end of its cool-down.
+#include <vector>
+
 #include "engine/core/engine.h"
 
 class Player;
@@ -33,4 +35,5 @@ public:
 
 private:
     engine::Ref<engine::CircleCollider2D> _circle;
+    std::vector<engine::Collider2D*> _hits;  // the last look around, kept for its room
 };

@@ -193,8 +193,9 @@ void Engine::ProcessDestroys() {
     }
     // Hooks of destroyed objects may destroy more; keep going until the queue is dry.
     for (int guard = 0; !_pendingDestroy.empty() && guard < 64; ++guard) {
-        auto batch = std::move(_pendingDestroy);
-        _pendingDestroy.clear();
+        std::vector<std::shared_ptr<LifeToken>> batch;
+        batch.swap(_spareDestroyBatch);
+        batch.swap(_pendingDestroy);
         for (auto& token : batch) {
             Object* o = token->target;
             if (!o) continue;
@@ -203,6 +204,8 @@ void Engine::ProcessDestroys() {
             else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyComponentNow(c);
         }
+        batch.clear();
+        _spareDestroyBatch.swap(batch);
     }
     for (Scene* s : _scenesToUnload) {
         auto roots = s->RootObjects();
@@ -316,10 +319,11 @@ void Engine::RunStarts() {
     if (_pendingStart.empty()) return;
     const uint64_t limit = _nextStartTicket;
     auto later = [](const StartEntry& a, const StartEntry& b) { return a.ticket > b.ticket; };
-    std::vector<StartEntry> heap = std::move(_pendingStart);
-    _pendingStart.clear();
+    std::vector<StartEntry> heap, next;
+    heap.swap(_spareStartHeap);
+    next.swap(_spareStartNext);
+    heap.swap(_pendingStart);  // the queue goes into the heap, the heap's spare room becomes the queue
     std::make_heap(heap.begin(), heap.end(), later);
-    std::vector<StartEntry> next;
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), later);
         StartEntry e = std::move(heap.back());
@@ -344,7 +348,10 @@ void Engine::RunStarts() {
         }
         _pendingStart.clear();
     }
-    _pendingStart = std::move(next);
+    _pendingStart.swap(next);
+    next.clear();
+    _spareStartNext.swap(next);
+    _spareStartHeap.swap(heap);
 }
 
 void Engine::Tick(float realDt) {

@@ -118,6 +118,10 @@ private:
     std::vector<StartEntry> _pendingStart;
     uint64_t _nextStartTicket = 1;
     std::vector<std::shared_ptr<LifeToken>> _pendingDestroy;
+    // Spare room for the lists a frame fills and empties (borrowed by a pass and handed back, so a
+    // nested pass still works, only without the spare).
+    std::vector<StartEntry> _spareStartHeap, _spareStartNext;
+    std::vector<std::shared_ptr<LifeToken>> _spareDestroyBatch;
     struct DelayedDestroy {
         std::shared_ptr<LifeToken> token;
         double due;

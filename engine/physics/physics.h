@@ -56,6 +56,8 @@ public:
 
     // Enabled colliders whose shape meets the circle, on layers in the mask, in creation order.
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask = ALL_LAYERS);
+    // The same into a list the caller keeps (emptied first), so a query every frame reuses its room.
+    void OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
     // The first of OverlapCircleAll, or nullptr.
     Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask = ALL_LAYERS);
 

@@ -51,12 +51,22 @@ uint32_t PhysicsWorld::LayerBit(int layer) {
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) {
-    return _backend->OverlapCircleAll(center, radius, layerMask);
+    std::vector<Collider2D*> out;
+    _backend->OverlapCircleAll(center, radius, layerMask, out);
+    return out;
+}
+
+void PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask,
+                                    std::vector<Collider2D*>& out) {
+    _backend->OverlapCircleAll(center, radius, layerMask, out);
 }
 
 Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask) {
-    std::vector<Collider2D*> all = _backend->OverlapCircleAll(center, radius, layerMask);
-    return all.empty() ? nullptr : all.front();
+    std::vector<Collider2D*>& all = _backend->_firstOverlap;
+    _backend->OverlapCircleAll(center, radius, layerMask, all);
+    Collider2D* first = all.empty() ? nullptr : all.front();
+    all.clear();
+    return first;
 }
 
 const PhysicsStats& PhysicsWorld::Stats() const {

@@ -1,5 +1,6 @@
 #pragma once
 // Scenes, game objects, transforms and components: the heart of the engine.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -294,7 +295,10 @@ private:
     // (recent objects come and go most).
     void DetachFromSiblings();
     // The component list changed: what GetComponent found no longer holds.
-    void ComponentsChanged() { _lookups.clear(); }
+    void ComponentsChanged() {
+        _inlineLookups = 0;
+        _lookups.clear();
+    }
 
     Scene* _scene;
     std::string _name;
@@ -306,12 +310,16 @@ private:
     GameObject* _parent = nullptr;
     std::vector<GameObject*> _children;
     // What GetComponent<T> found (or did not) for each T asked for, until the components change:
-    // the same few lookups run every frame, and a failed dynamic_cast is slow. Declared before the
-    // components, so it outlives them.
+    // the same few lookups run every frame, and a failed dynamic_cast is slow. The first few sit in
+    // the object itself, so a first look at an object costs no allocation; the rest go in the list.
+    // Declared before the components, so it outlives them.
     struct Lookup {
         const std::type_info* type;
         const void* found;
     };
+    static constexpr size_t INLINE_LOOKUPS = 4;
+    mutable std::array<Lookup, INLINE_LOOKUPS> _inlineLookup{};
+    mutable uint8_t _inlineLookups = 0;
     mutable std::vector<Lookup> _lookups;
     std::vector<std::unique_ptr<Component>> _components;
     Transform _transform{this};
@@ -436,6 +444,8 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     const std::type_info* key = &typeid(T);
+    for (size_t i = 0; i < _inlineLookups; ++i)
+        if (_inlineLookup[i].type == key) return static_cast<T*>(const_cast<void*>(_inlineLookup[i].found));
     for (const Lookup& l : _lookups)
         if (l.type == key) return static_cast<T*>(const_cast<void*>(l.found));
     T* found = nullptr;
@@ -444,7 +454,10 @@ T* GameObject::GetComponent() const {
             found = t;
             break;
         }
-    _lookups.push_back({key, found});
+    if (_inlineLookups < INLINE_LOOKUPS)
+        _inlineLookup[_inlineLookups++] = {key, found};
+    else
+        _lookups.push_back({key, found});
     return found;
 }
 

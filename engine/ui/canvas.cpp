@@ -107,13 +107,19 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
     std::vector<Canvas*> out;
+    ActiveCanvases(out);
+    return out;
+}
+
+void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Registry())
         if (c->IsActiveAndEnabled() && !c->GetGameObject()->IsDestroyPending()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Serials are unique, so this order is total: no stable sort (and its buffer) needed.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->_sortOrder != b->_sortOrder) return a->_sortOrder < b->_sortOrder;
         return a->_serial < b->_serial;
     });
-    return out;
 }
 
 Vec2 Canvas::CanvasToPixels(Vec2 c, Rect vp) {

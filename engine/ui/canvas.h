@@ -39,6 +39,8 @@ public:
 
     // Enabled canvases, bottom first (the order they draw in).
     static std::vector<Canvas*> ActiveCanvases();
+    // The same into a list the caller keeps, so a frame's drawing reuses its room.
+    static void ActiveCanvases(std::vector<Canvas*>& out);
 
     // Counters of the last Draw, for tests and benchmarks.
     struct DrawStats {

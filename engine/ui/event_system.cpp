@@ -228,7 +228,9 @@ void EventSystem::SetSelected(Component* handler) {
 }
 
 void EventSystem::DrawCanvases(RenderDevice& device) {
-    for (Canvas* c : Canvas::ActiveCanvases()) c->Draw(device);
+    Canvas::ActiveCanvases(_drawList);
+    for (Canvas* c : _drawList) c->Draw(device);
+    _drawList.clear();
 }
 
 }  // namespace engine

@@ -87,6 +87,7 @@ private:
     int _passId = 0;
     EventSystem* _previous = nullptr;
     bool _idle = false;
+    std::vector<Canvas*> _drawList;  // the frame's canvases, kept for its room
 
     struct IdleTag {};
     explicit EventSystem(IdleTag);

@@ -15,6 +15,7 @@ constexpr int POSITION_ITERATIONS = 3;
 // Shape numbers closer than this (relative) count as unchanged: rotating a frame back and forth
 // leaves float noise that must not rebuild fixtures every step.
 constexpr float SHAPE_EPSILON = 1e-5f;
+constexpr size_t INITIAL_PARTNERS = 8;
 
 bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -290,6 +291,8 @@ void PhysicsBackend::AddCollider(Collider2D* c) {
     c->_runtime = std::make_unique<ColliderRuntime>(*this, c);
     c->_runtime->index = _colliders.size();
     c->_runtime->serial = _nextSerial++;
+    // Room for the usual few pairs, taken now rather than when the shape first meets another.
+    c->_runtime->partners.reserve(INITIAL_PARTNERS);
     _colliders.push_back(c);
     // The shape is built at the next sync (every step and every query syncs first).
     MarkStale(c);
@@ -378,72 +381,10 @@ void PhysicsBackend::SyncCollider(Collider2D* c) {
 
 void PhysicsBackend::SyncColliderState(Collider2D* c) {
     ColliderRuntime& rt = *c->_runtime;
-    const GameObject* obj = c->GetGameObject();
-
-    // Where does the shape live, and did the objects between it and its body change?
-    Walk w;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (rt.dirty) {
-            Detach(c);
-            rt.rigidbody = FindRigidbody(obj);
-            if (rt.rigidbody) rt.rigidbody->_runtime->attached.push_back(c);
-            const GameObject* stop = rt.rigidbody ? rt.rigidbody->GetGameObject() : nullptr;
-            rt.chain.clear();
-            rt.UnwatchAll();
-            for (const GameObject* o = obj; o != stop; o = o->Parent()) {
-                rt.chain.push_back(o->InstanceId());
-                rt.Watch(o);
-            }
-            rt.dirty = false;
-            rt.hasLocal = false;
-        }
-        const GameObject* stop = rt.rigidbody ? rt.rigidbody->GetGameObject() : nullptr;
-        bool same = true;
-        size_t i = 0;
-        w = Walk{};
-        for (const GameObject* o = obj; o != stop; o = o->Parent()) {
-            if (!o || i >= rt.chain.size() || rt.chain[i] != o->InstanceId()) {
-                same = false;
-                break;
-            }
-            ++i;
-            const Transform& t = o->GetTransform();
-            w.frame = LocalFrame(t) * w.frame;
-            w.rotation += t.LocalRotation();
-            const Vec3 s = t.LocalScale();
-            w.lossyScale = {w.lossyScale.x * s.x, w.lossyScale.y * s.y};
-        }
-        if (same && i == rt.chain.size()) break;
-        rt.dirty = true;  // re-parented: look for the body again
-    }
-
-    Affine2D frame;
-    Vec2 lossy;
-    if (rt.rigidbody) {
-        const BodyRuntime& br = *rt.rigidbody->_runtime;
-        frame = br.frame * w.frame;
-        lossy = {br.lossyScale.x * w.lossyScale.x, br.lossyScale.y * w.lossyScale.y};
-    } else {
-        if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
-            if (!rt.warnedInvalid)
-                Log::Warning("Collider on " + NameOf(c) + " was moved to an invalid position; it stays put");
-            rt.warnedInvalid = true;
-            return;
-        }
-        frame = BodySpace(w.frame, w.rotation);
-        lossy = w.lossyScale;
-        if (w.frame.o != rt.staticPosition || w.rotation != rt.staticRotation) {
-            if (rt.hasLocal) ++_stats._bodyMoves;
-            rt.staticPosition = w.frame.o;
-            rt.staticRotation = w.rotation;
-            const float r = w.rotation * DEG2RAD;
-            rt.staticCos = std::cos(r);
-            rt.staticSin = std::sin(r);
-            if (rt.staticBody) rt.staticBody->SetTransform(b2Vec2(w.frame.o.x, w.frame.o.y), r);
-        }
-    }
-
-    const Shape2D shape = c->MakeShape(frame, lossy);
+    const Walk w = WalkToBody(c);
+    ShapeFrame f;
+    if (!ShapeFrameOf(c, w, f)) return;
+    const Shape2D shape = c->MakeShape(f.frame, f.lossyScale);
     if (!shape.IsFinite()) {
         if (!rt.warnedInvalid)
             Log::Warning("Collider on " + NameOf(c) +
@@ -469,8 +410,99 @@ void PhysicsBackend::SyncColliderState(Collider2D* c) {
     const bool layerChanged = layer != rt.layer;
     rt.layer = layer;
 
-    // Box2D only hears about solid shapes; triggers are ours alone.
-    if (trigger) {
+    if (SyncFixture(c, built, layerChanged)) built = true;
+    if (layerChanged) Queue(c);
+    if (built) {
+        ++_stats._fixtureBuilds;
+        if (reportingChanged) Queue(c);
+    }
+    UpdateWorldShape(c);
+}
+
+// Where does the shape live, and did the objects between it and its body change? Finds the body
+// again when they did, and composes the frames from the collider up to the body (or the root).
+PhysicsBackend::Walk PhysicsBackend::WalkToBody(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    const GameObject* obj = c->GetGameObject();
+    Walk w;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (rt.dirty) Attach(c);
+        const GameObject* stop = rt.rigidbody ? rt.rigidbody->GetGameObject() : nullptr;
+        bool same = true;
+        size_t i = 0;
+        w = Walk{};
+        for (const GameObject* o = obj; o != stop; o = o->Parent()) {
+            if (!o || i >= rt.chain.size() || rt.chain[i] != o->InstanceId()) {
+                same = false;
+                break;
+            }
+            ++i;
+            const Transform& t = o->GetTransform();
+            w.frame = LocalFrame(t) * w.frame;
+            w.rotation += t.LocalRotation();
+            const Vec3 s = t.LocalScale();
+            w.lossyScale = {w.lossyScale.x * s.x, w.lossyScale.y * s.y};
+        }
+        if (same && i == rt.chain.size()) break;
+        rt.dirty = true;  // re-parented: look for the body again
+    }
+    return w;
+}
+
+// Rides the first body on or above the collider (none: static), and watches the objects between.
+void PhysicsBackend::Attach(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    const GameObject* obj = c->GetGameObject();
+    Detach(c);
+    rt.rigidbody = FindRigidbody(obj);
+    if (rt.rigidbody) rt.rigidbody->_runtime->attached.push_back(c);
+    const GameObject* stop = rt.rigidbody ? rt.rigidbody->GetGameObject() : nullptr;
+    rt.chain.clear();
+    rt.UnwatchAll();
+    for (const GameObject* o = obj; o != stop; o = o->Parent()) {
+        rt.chain.push_back(o->InstanceId());
+        rt.Watch(o);
+    }
+    rt.dirty = false;
+    rt.hasLocal = false;
+}
+
+// The frame the shape is built through: the body's with the walk below it, or for a static
+// collider its own, whose pose (and Box2D body) follows the walk. False when a static pose is not
+// a number: the shape then stays where it was.
+bool PhysicsBackend::ShapeFrameOf(Collider2D* c, const Walk& w, ShapeFrame& out) {
+    ColliderRuntime& rt = *c->_runtime;
+    if (rt.rigidbody) {
+        const BodyRuntime& br = *rt.rigidbody->_runtime;
+        out.frame = br.frame * w.frame;
+        out.lossyScale = {br.lossyScale.x * w.lossyScale.x, br.lossyScale.y * w.lossyScale.y};
+        return true;
+    }
+    if (!Finite(w.frame.o) || !std::isfinite(w.rotation)) {
+        if (!rt.warnedInvalid)
+            Log::Warning("Collider on " + NameOf(c) + " was moved to an invalid position; it stays put");
+        rt.warnedInvalid = true;
+        return false;
+    }
+    out.frame = BodySpace(w.frame, w.rotation);
+    out.lossyScale = w.lossyScale;
+    if (w.frame.o != rt.staticPosition || w.rotation != rt.staticRotation) {
+        if (rt.hasLocal) ++_stats._bodyMoves;
+        rt.staticPosition = w.frame.o;
+        rt.staticRotation = w.rotation;
+        const float r = w.rotation * DEG2RAD;
+        rt.staticCos = std::cos(r);
+        rt.staticSin = std::sin(r);
+        if (rt.staticBody) rt.staticBody->SetTransform(b2Vec2(w.frame.o.x, w.frame.o.y), r);
+    }
+    return true;
+}
+
+// Box2D only hears about solid shapes; triggers are ours alone. Gives a solid shape its fixture on
+// the right body (reshaped in place where Box2D allows); true when a fixture was built anew.
+bool PhysicsBackend::SyncFixture(Collider2D* c, bool shapeChanged, bool layerChanged) {
+    ColliderRuntime& rt = *c->_runtime;
+    if (rt.builtTrigger) {
         if (rt.fixture) {
             rt.fixture->GetBody()->DestroyFixture(rt.fixture);
             rt.fixture = nullptr;
@@ -479,36 +511,28 @@ void PhysicsBackend::SyncColliderState(Collider2D* c) {
             _world.DestroyBody(rt.staticBody);
             rt.staticBody = nullptr;
         }
+        return false;
+    }
+    b2Body* body = nullptr;
+    if (rt.rigidbody) {
+        body = rt.rigidbody->_runtime->body;
     } else {
-        b2Body* body = nullptr;
-        if (rt.rigidbody) {
-            body = rt.rigidbody->_runtime->body;
-        } else {
-            if (!rt.staticBody) {
-                b2BodyDef def;
-                def.type = b2_staticBody;
-                def.position.Set(rt.staticPosition.x, rt.staticPosition.y);
-                def.angle = rt.staticRotation * DEG2RAD;
-                rt.staticBody = _world.CreateBody(&def);
-            }
-            body = rt.staticBody;
+        if (!rt.staticBody) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position.Set(rt.staticPosition.x, rt.staticPosition.y);
+            def.angle = rt.staticRotation * DEG2RAD;
+            rt.staticBody = _world.CreateBody(&def);
         }
-        if (!rt.fixture || rt.fixture->GetBody() != body || (built && !ReshapeFixture(c))) {
-            BuildFixture(c, body);
-            built = true;
-        } else if (built) {
-            ++_stats._fixtureReshapes;
-            if (layerChanged) rt.fixture->Refilter();
-        } else if (layerChanged) {
-            rt.fixture->Refilter();
-        }
+        body = rt.staticBody;
     }
-    if (layerChanged) Queue(c);
-    if (built) {
-        ++_stats._fixtureBuilds;
-        if (reportingChanged) Queue(c);
+    if (!rt.fixture || rt.fixture->GetBody() != body || (shapeChanged && !ReshapeFixture(c))) {
+        BuildFixture(c, body);
+        return true;
     }
-    UpdateWorldShape(c);
+    if (shapeChanged) ++_stats._fixtureReshapes;
+    if (layerChanged) rt.fixture->Refilter();
+    return false;
 }
 
 namespace {
@@ -682,26 +706,29 @@ bool PhysicsBackend::GetLayerCollision(int a, int b) const {
 // Only what changed since the last sync is looked at, bodies before shapes and each in the order of
 // the backend's lists, as a sweep over everything would meet them.
 void PhysicsBackend::Sync() {
+    // The lists swap with lists of the last sync, so neither gives its room back.
     if (!_staleBodies.empty()) {
-        std::vector<Rigidbody2D*> list = std::move(_staleBodies);
+        _syncBodies.swap(_staleBodies);
         _staleBodies.clear();
-        for (Rigidbody2D* rb : list) rb->_runtime->stale = false;
-        std::sort(list.begin(), list.end(),
+        for (Rigidbody2D* rb : _syncBodies) rb->_runtime->stale = false;
+        std::sort(_syncBodies.begin(), _syncBodies.end(),
                   [](Rigidbody2D* x, Rigidbody2D* y) { return x->_runtime->index < y->_runtime->index; });
-        for (Rigidbody2D* rb : list) SyncBody(rb);
+        for (Rigidbody2D* rb : _syncBodies) SyncBody(rb);
+        _syncBodies.clear();
     }
     if (!_staleColliders.empty()) {
-        std::vector<Collider2D*> list = std::move(_staleColliders);
+        _syncColliders.swap(_staleColliders);
         _staleColliders.clear();
-        for (Collider2D* c : list) c->_runtime->stale = false;
-        std::sort(list.begin(), list.end(),
+        for (Collider2D* c : _syncColliders) c->_runtime->stale = false;
+        std::sort(_syncColliders.begin(), _syncColliders.end(),
                   [](Collider2D* x, Collider2D* y) { return x->_runtime->index < y->_runtime->index; });
-        for (Collider2D* c : list) SyncCollider(c);
+        for (Collider2D* c : _syncColliders) SyncCollider(c);
         // A solid shape Box2D could not take is tried again at every sync.
-        for (Collider2D* c : list) {
+        for (Collider2D* c : _syncColliders) {
             const ColliderRuntime& rt = *c->_runtime;
             if (!rt.builtTrigger && rt.hasLocal && !rt.fixture) MarkStale(c);
         }
+        _syncColliders.clear();
     }
 }
 
@@ -732,11 +759,13 @@ void PhysicsBackend::Step(float dt) {
         if (c->_runtime->rigidbody) UpdateWorldShape(c);
     ++_stats._steps;
 
-    std::vector<Pair> entered = FindTriggerEnters();
-    std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) {
+    _entered.clear();
+    FindTriggerEnters();
+    std::sort(_entered.begin(), _entered.end(), [](const Pair& x, const Pair& y) {
         return x.idLow != y.idLow ? x.idLow < y.idLow : x.idHigh < y.idHigh;
     });
-    Deliver(entered);
+    Deliver();
+    _entered.clear();
     _stepping = false;
 }
 
@@ -780,141 +809,149 @@ void QueryTree(const b2DynamicTree& tree, const b2AABB& box, F fn) {
 }
 }  // namespace
 
-// Overlaps (with a trigger in them) that started with this step.
-std::vector<PhysicsBackend::Pair> PhysicsBackend::FindTriggerEnters() {
-    // Shapes whose leaf moved (or that changed) meet new neighbours. Taken in order along a
-    // space-filling curve, one query walks much the same branches as the one before, which are
-    // still in cache; the order does not matter otherwise.
+// Overlaps (with a trigger in them) that started with this step, into _entered.
+void PhysicsBackend::FindTriggerEnters() {
+    PairQueuedShapes();
+    SweepCandidates();
+}
+
+// Shapes whose leaf moved (or that changed) meet new neighbours: each pair that could report and is
+// not a candidate yet becomes one.
+void PhysicsBackend::PairQueuedShapes() {
+    // Taken in order along a space-filling curve, one query walks much the same branches as the
+    // one before, which are still in cache; the order does not matter otherwise.
     if (_queued.size() > SORT_QUEUE_FROM) {
-        std::vector<std::pair<uint64_t, Collider2D*>> order;
-        order.reserve(_queued.size());
-        for (Collider2D* c : _queued) order.emplace_back(CurveKey(c->_runtime->world.center), c);
-        std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (size_t i = 0; i < order.size(); ++i) _queued[i] = order[i].second;
+        _curveOrder.clear();
+        for (Collider2D* c : _queued) _curveOrder.emplace_back(CurveKey(c->_runtime->world.center), c);
+        std::sort(_curveOrder.begin(), _curveOrder.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = 0; i < _curveOrder.size(); ++i) _queued[i] = _curveOrder[i].second;
     }
     for (size_t i = 0; i < _queued.size(); ++i) {
         Collider2D* m = _queued[i];
         ColliderRuntime& mrt = *m->_runtime;
         mrt.queued = false;
         if (mrt.proxy < 0) continue;
-        const int32_t mleaf = mrt.proxy;
-        const int mlayer = mrt.proxyLayer;
-        LayerTree& mine = TreeOf(mlayer);
-        const Proxy& mp = mine.At(mleaf);
-        const b2AABB fat = mine.tree.GetFatAABB(mleaf);
+        const CandidateSide mine{m, &mrt, mrt.proxy, static_cast<int8_t>(mrt.proxyLayer)};
+        LayerTree& tree = TreeOf(mine.layer);
+        const Proxy& mp = tree.At(mine.leaf);
+        const b2AABB fat = tree.tree.GetFatAABB(mine.leaf);
         // Only the trees of layers this one meets.
         for (int layer = 0; layer < PhysicsWorld::LAYER_COUNT; ++layer) {
-            if (!_trees[static_cast<size_t>(layer)] || !LayersCollide(mlayer, layer)) continue;
+            if (!_trees[static_cast<size_t>(layer)] || !LayersCollide(mine.layer, layer)) continue;
             LayerTree& other = *_trees[static_cast<size_t>(layer)];
             QueryTree(other.tree, fat, [&](int32_t leaf) {
-                if (leaf == mleaf && layer == mlayer) return;
+                if (leaf == mine.leaf && layer == mine.layer) return;
                 const Proxy& op = other.At(leaf);
                 if (!CanReport(mp, op)) return;
-                Collider2D* o = op.collider;
-                ColliderRuntime& ort = *op.runtime;
-                // Partner lists are short; scanning the shorter beats any hashing.
-                const auto& shorter =
-                    mrt.partners.size() <= ort.partners.size() ? mrt.partners : ort.partners;
-                const uint64_t look = &shorter == &mrt.partners ? ort.serial : mrt.serial;
-                if (std::find(shorter.begin(), shorter.end(), look) != shorter.end()) return;
-                mrt.partners.push_back(ort.serial);
-                ort.partners.push_back(mrt.serial);
-                const bool mFirst = mrt.serial < ort.serial;
-                const auto ml = static_cast<int8_t>(mlayer), ol = static_cast<int8_t>(layer);
-                _candidates.push_back({mFirst ? mrt.serial : ort.serial, mFirst ? ort.serial : mrt.serial,
-                                       mFirst ? m : o, mFirst ? o : m, mFirst ? &mrt : &ort,
-                                       mFirst ? &ort : &mrt, mFirst ? mleaf : leaf, mFirst ? leaf : mleaf,
-                                       mFirst ? ml : ol, mFirst ? ol : ml, false});
+                AddCandidate(mine, {op.collider, op.runtime, leaf, static_cast<int8_t>(layer)});
             });
         }
     }
     _queued.clear();
+}
 
-    // Sweep: drop pairs that went away, test the rest exactly.
+void PhysicsBackend::AddCandidate(CandidateSide x, CandidateSide y) {
+    // Partner lists are short; scanning the shorter beats any hashing.
+    const bool xShorter = x.runtime->partners.size() <= y.runtime->partners.size();
+    const auto& shorter = xShorter ? x.runtime->partners : y.runtime->partners;
+    const uint64_t look = xShorter ? y.runtime->serial : x.runtime->serial;
+    if (std::find(shorter.begin(), shorter.end(), look) != shorter.end()) return;
+    x.runtime->partners.push_back(y.runtime->serial);
+    y.runtime->partners.push_back(x.runtime->serial);
+    // The lower serial goes first.
+    if (y.runtime->serial < x.runtime->serial) std::swap(x, y);
+    _candidates.push_back({x.runtime->serial, y.runtime->serial, x.collider, y.collider, x.runtime, y.runtime,
+                           x.leaf, y.leaf, x.layer, y.layer, false});
+}
+
+// Sweep: drop pairs that went away, test the rest exactly.
+void PhysicsBackend::SweepCandidates() {
     std::sort(_removedSerials.begin(), _removedSerials.end());
     auto removed = [&](uint64_t serial) {
         return !_removedSerials.empty() &&
                std::binary_search(_removedSerials.begin(), _removedSerials.end(), serial);
     };
-    std::vector<Pair> entered;
     size_t keep = 0;
     for (size_t i = 0; i < _candidates.size(); ++i) {
         Candidate cand = _candidates[i];
         // A removed collider may be gone already: check its serial before touching it.
         const bool goneA = removed(cand.keyLow), goneB = removed(cand.keyHigh);
-        bool drop = goneA || goneB;
-        if (!drop) {
-            // A shape built again since has another leaf: ask the collider for it.
-            auto leafOf = [&](int32_t& leaf, int8_t& layer, uint64_t serial, const ColliderRuntime* rt) {
-                const LayerTree* lt = _trees[static_cast<size_t>(layer)].get();
-                if (leaf < 0 || !lt || static_cast<size_t>(leaf) >= lt->proxies.size() ||
-                    lt->proxies[static_cast<size_t>(leaf)].serial != serial) {
-                    leaf = rt->proxy;
-                    layer = static_cast<int8_t>(rt->proxyLayer);
-                }
-                return leaf >= 0;
-            };
-            drop = !leafOf(cand.pa, cand.la, cand.keyLow, cand.ra) ||
-                   !leafOf(cand.pb, cand.lb, cand.keyHigh, cand.rb);
-            LayerTree* ta = drop ? nullptr : _trees[static_cast<size_t>(cand.la)].get();
-            LayerTree* tb = drop ? nullptr : _trees[static_cast<size_t>(cand.lb)].get();
-            const Proxy* pa = drop ? nullptr : &ta->At(cand.pa);
-            const Proxy* pb = drop ? nullptr : &tb->At(cand.pb);
-            drop = drop || !CanReport(*pa, *pb) ||
-                   !b2TestOverlap(ta->tree.GetFatAABB(cand.pa), tb->tree.GetFatAABB(cand.pb));
-            if (!drop) {
-                const bool touching = ShapesOverlap(pa->world, pb->world);
-                if (touching && !cand.touching) {
-                    const uint64_t ida = cand.a->InstanceId(), idb = cand.b->InstanceId();
-                    entered.push_back({std::min(ida, idb), std::max(ida, idb), ida < idb ? cand.a : cand.b,
-                                       ida < idb ? cand.b : cand.a});
-                }
-                cand.touching = touching;
-            }
-        }
-        if (drop) {
-            auto unlink = [](std::vector<uint64_t>& list, uint64_t serial) {
-                auto it = std::find(list.begin(), list.end(), serial);
-                if (it != list.end()) {
-                    *it = list.back();
-                    list.pop_back();
-                }
-            };
-            if (!goneA) unlink(cand.ra->partners, cand.keyHigh);
-            if (!goneB) unlink(cand.rb->partners, cand.keyLow);
-        } else {
+        if (!goneA && !goneB && TestCandidate(cand)) {
             _candidates[keep++] = cand;
+            continue;
         }
+        if (!goneA) Unlink(cand.ra->partners, cand.keyHigh);
+        if (!goneB) Unlink(cand.rb->partners, cand.keyLow);
     }
     _candidates.resize(keep);
     _removedSerials.clear();
-    return entered;
 }
 
-namespace {
+// A shape built again since the pair was found has another leaf: ask the collider for it. False
+// when the shape is out of every tree.
+bool PhysicsBackend::CurrentLeaf(int32_t& leaf, int8_t& layer, uint64_t serial, const ColliderRuntime& rt) {
+    const LayerTree* lt = _trees[static_cast<size_t>(layer)].get();
+    if (leaf < 0 || !lt || static_cast<size_t>(leaf) >= lt->proxies.size() ||
+        lt->proxies[static_cast<size_t>(leaf)].serial != serial) {
+        leaf = rt.proxy;
+        layer = static_cast<int8_t>(rt.proxyLayer);
+    }
+    return leaf >= 0;
+}
+
+// Tests a pair of live colliders: false when it no longer makes a candidate, otherwise it records
+// whether the shapes touch and queues the enter when they just started to.
+bool PhysicsBackend::TestCandidate(Candidate& cand) {
+    if (!CurrentLeaf(cand.pa, cand.la, cand.keyLow, *cand.ra) ||
+        !CurrentLeaf(cand.pb, cand.lb, cand.keyHigh, *cand.rb))
+        return false;
+    LayerTree& ta = *_trees[static_cast<size_t>(cand.la)];
+    LayerTree& tb = *_trees[static_cast<size_t>(cand.lb)];
+    const Proxy& pa = ta.At(cand.pa);
+    const Proxy& pb = tb.At(cand.pb);
+    if (!CanReport(pa, pb) || !b2TestOverlap(ta.tree.GetFatAABB(cand.pa), tb.tree.GetFatAABB(cand.pb)))
+        return false;
+    const bool touching = ShapesOverlap(pa.world, pb.world);
+    if (touching && !cand.touching) {
+        const uint64_t ida = cand.a->InstanceId(), idb = cand.b->InstanceId();
+        if (ida < idb)
+            _entered.push_back({ida, idb, cand.a, cand.b});
+        else
+            _entered.push_back({idb, ida, cand.b, cand.a});
+    }
+    cand.touching = touching;
+    return true;
+}
+
+void PhysicsBackend::Unlink(std::vector<uint64_t>& partners, uint64_t serial) {
+    auto it = std::find(partners.begin(), partners.end(), serial);
+    if (it == partners.end()) return;
+    *it = partners.back();
+    partners.pop_back();
+}
+
 // Every enabled component on the receiver's object hears the other collider. Handlers may add,
 // remove, disable or destroy anything, so work from handles taken up front.
-void DeliverSide(const Ref<Collider2D>& receiver, const Ref<Collider2D>& other) {
+void PhysicsBackend::DeliverSide(const Ref<Collider2D>& receiver, const Ref<Collider2D>& other) {
     GameObject* go = receiver->GetGameObject();
-    std::vector<Ref<Component>> comps;
-    comps.reserve(go->Components().size());
-    for (const auto& k : go->Components()) comps.emplace_back(k.get());
-    for (const Ref<Component>& r : comps) {
+    _receivers.clear();
+    for (const auto& k : go->Components()) _receivers.emplace_back(k.get());
+    for (const Ref<Component>& r : _receivers) {
         Component* k = r.Get();
         if (!k || !k->IsActiveAndEnabled()) continue;
         Collider2D* o = other.Get();
-        if (!o) return;
+        if (!o) break;
         k->OnTriggerEnter2D(o);
     }
+    _receivers.clear();
 }
-}  // namespace
 
-void PhysicsBackend::Deliver(const std::vector<Pair>& entered) {
-    if (entered.empty()) return;
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> list;
-    list.reserve(entered.size());
-    for (const Pair& p : entered) list.emplace_back(Ref<Collider2D>(p.a), Ref<Collider2D>(p.b));
-    for (auto& [a, b] : list) {
+void PhysicsBackend::Deliver() {
+    if (_entered.empty()) return;
+    _deliveries.clear();
+    for (const Pair& p : _entered) _deliveries.emplace_back(Ref<Collider2D>(p.a), Ref<Collider2D>(p.b));
+    for (auto& [a, b] : _deliveries) {
         // An earlier handler may have switched either side off: then this pair says nothing.
         if (!a || !b || !a->_runtime || !b->_runtime) continue;
         ++_stats._triggerEnters;
@@ -922,16 +959,19 @@ void PhysicsBackend::Deliver(const std::vector<Pair>& entered) {
         if (!a || !b || !b->_runtime) continue;
         DeliverSide(b, a);
     }
+    // Handles let go at once: a destroyed collider's token is not kept alive until the next step.
+    _deliveries.clear();
 }
 
 // ---- queries ----
 
-std::vector<Collider2D*> PhysicsBackend::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask) {
-    std::vector<Collider2D*> out;
+void PhysicsBackend::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask,
+                                      std::vector<Collider2D*>& out) {
+    out.clear();
     if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) {
         Log::Warning("OverlapCircle: centre (" + std::to_string(center.x) + ", " + std::to_string(center.y) +
                      ") and radius " + std::to_string(radius) + " do not make a circle; nothing found");
-        return out;
+        return;
     }
     Sync();
     const Shape2D probe = Shape2D::Circle(center, radius);
@@ -946,7 +986,6 @@ std::vector<Collider2D*> PhysicsBackend::OverlapCircleAll(Vec2 center, float rad
     }
     std::sort(out.begin(), out.end(),
               [](Collider2D* x, Collider2D* y) { return x->InstanceId() < y->InstanceId(); });
-    return out;
 }
 
 }  // namespace engine::detail

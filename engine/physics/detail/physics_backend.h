@@ -95,7 +95,8 @@ public:
     // Something a body or shape is built from changed: it is looked at in the next sync.
     void MarkStale(Rigidbody2D* rb);
     void MarkStale(Collider2D* c);
-    std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask);
+    void OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+    std::vector<Collider2D*> _firstOverlap;  // OverlapCircle's list, kept for its room
 
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
@@ -172,6 +173,27 @@ private:
         Collider2D* a;           // the one created first
         Collider2D* b;
     };
+    // One end of a pair as the search meets it.
+    struct CandidateSide {
+        Collider2D* collider;
+        ColliderRuntime* runtime;
+        int32_t leaf;
+        int8_t layer;
+    };
+    // The frame a collider's shape is built through, and the scale it carries.
+    struct ShapeFrame {
+        Affine2D frame{};
+        Vec2 lossyScale{1, 1};
+    };
+
+    // Lists a step fills and empties again; kept here so their room is reused, step after step.
+    std::vector<Rigidbody2D*> _syncBodies;
+    std::vector<Collider2D*> _syncColliders;
+    std::vector<std::pair<uint64_t, Collider2D*>> _curveOrder;
+    std::vector<Pair> _entered;
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> _deliveries;
+    std::vector<Ref<Component>> _receivers;
+
     void SyncBody(Rigidbody2D* rb);
     void SyncCollider(Collider2D* c);
     void UnmarkStale(Rigidbody2D* rb);
@@ -191,9 +213,21 @@ private:
     // Copies what the pair search reads from the collider's state into its leaf's entry.
     void RefreshProxy(const ColliderRuntime& rt);
     void SyncColliderState(Collider2D* c);
+    Walk WalkToBody(Collider2D* c);
+    void Attach(Collider2D* c);
+    bool ShapeFrameOf(Collider2D* c, const Walk& w, ShapeFrame& out);
+    bool SyncFixture(Collider2D* c, bool shapeChanged, bool layerChanged);
     int EffectiveLayer(Collider2D* c);
-    std::vector<Pair> FindTriggerEnters();
-    void Deliver(const std::vector<Pair>& entered);
+
+    void FindTriggerEnters();
+    void PairQueuedShapes();
+    void AddCandidate(CandidateSide x, CandidateSide y);
+    void SweepCandidates();
+    bool CurrentLeaf(int32_t& leaf, int8_t& layer, uint64_t serial, const ColliderRuntime& rt);
+    bool TestCandidate(Candidate& cand);
+    static void Unlink(std::vector<uint64_t>& partners, uint64_t serial);
+    void Deliver();
+    void DeliverSide(const Ref<Collider2D>& receiver, const Ref<Collider2D>& other);
 };
 
 }  // namespace engine::detail
