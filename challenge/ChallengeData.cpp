@@ -1,5 +1,6 @@
 #include "challenge/ChallengeData.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -13,6 +14,31 @@ using TableReading::json;
 
 // What a table or a challenge the reader cannot use becomes.
 constexpr const char* EVERY_STAGE_SURVIVES = "; every stage is a survival stage";
+// The first combo a chain of kills reports.
+constexpr int MIN_COMBO = 2;
+
+// A stage the player cannot win is still played (it ends on time), but the table is wrong: said
+// once, as an error, naming the stage.
+void CheckObjective(const ChallengeStageData& stage, const std::string& where) {
+    std::string why;
+    switch (ObjectiveOf(stage)) {
+        case Config::CHALLENGE_TYPE::BOSS:
+            if (std::find(stage.events.begin(), stage.events.end(), Config::ARENA_EVENT::BOSS) ==
+                stage.events.end())
+                why = "a boss objective, but no boss in \"events\" " + TableReading::EventsText(stage.events);
+            break;
+        case Config::CHALLENGE_TYPE::COMBO:
+            if (stage.killCombo < MIN_COMBO || stage.killCombo > Config::MAX_COMBO_MULTIPLY)
+                why = "\"killCombo\" " + std::to_string(stage.killCombo) +
+                      " is outside the combos a kill chain reaches (" + std::to_string(MIN_COMBO) + ".." +
+                      std::to_string(Config::MAX_COMBO_MULTIPLY) + ")";
+            break;
+        default:
+            break;
+    }
+    if (!why.empty())
+        engine::Log::Error(where + ": the objective cannot be met: " + why + "; the stage ends on time");
+}
 
 ChallengeStageData ReadStage(const json& record, int challengeIndex, int stageIndex,
                              const std::string& where) {
@@ -45,6 +71,7 @@ ChallengeStageData ReadStage(const json& record, int challengeIndex, int stageIn
     // Read last: without a text of its own the stage shows what its numbers ask for.
     stage.info = ObjectiveText(stage);
     field.Text("info", stage.info);
+    CheckObjective(stage, where);
     return stage;
 }
 
@@ -117,6 +144,7 @@ std::string ObjectiveText(const ChallengeStageData& stage) {
 
 ChallengeConfig ParseChallengeConfig(std::string_view text, std::string_view source) {
     const std::string file(source);
+    TableReading::FileWarnings warnings("Challenge: " + file);
     const json doc = TableReading::Parse(text);
     const json* challenges =
         TableReading::TableList(doc, "listChallengeConfig", "Challenge: " + file, EVERY_STAGE_SURVIVES);
@@ -138,6 +166,9 @@ ChallengeConfig ParseChallengeConfig(std::string_view text, std::string_view sou
 }
 
 ChallengeConfig LoadChallengeConfig(const engine::Resources& resources) {
-    return ParseChallengeConfig(resources.ReadText(CHALLENGE_CONFIG_PATH),
-                                std::string(CHALLENGE_CONFIG_PATH) + ".json");
+    const std::string file = std::string(CHALLENGE_CONFIG_PATH) + ".json";
+    return ParseChallengeConfig(
+        TableReading::ReadTable(resources, CHALLENGE_CONFIG_PATH, "Challenge: " + file, "listChallengeConfig",
+                                "not read, every stage is a survival stage"),
+        file);
 }

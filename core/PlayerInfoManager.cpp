@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/Config.h"
 #include "core/TableReader.h"
@@ -32,8 +33,10 @@ std::string FileName(const char* resourcePath) {
 // not objects are logged and skipped.
 template <typename Read>
 void ReadRecords(std::string_view text, const char* listKey, std::string_view file, Read read) {
+    const std::string head = "PlayerInfoManager: " + std::string(file);
+    TableReading::FileWarnings warnings(head);
     const json doc = TableReading::Parse(text);
-    const json* list = TableReading::TableList(doc, listKey, "PlayerInfoManager: " + std::string(file));
+    const json* list = TableReading::TableList(doc, listKey, head);
     if (!list) return;
     for (size_t i = 0; i < list->size(); ++i) {
         const json& record = (*list)[i];
@@ -75,8 +78,14 @@ PlayerInfoManager::PlayerInfoManager(std::string botInfoConfig, std::string botB
 
 void PlayerInfoManager::Awake() {
     engine::Resources& resources = engine::Resources::Current();
-    if (_botInfoConfig.empty()) _botInfoConfig = resources.ReadText(BOT_INFO_PATH);
-    if (_botBehaviourConfig.empty()) _botBehaviourConfig = resources.ReadText(BOT_BEHAVIOUR_PATH);
+    if (_botInfoConfig.empty())
+        _botInfoConfig =
+            TableReading::ReadTable(resources, BOT_INFO_PATH, "PlayerInfoManager: " + FileName(BOT_INFO_PATH),
+                                    "listBotInfo", "not read");
+    if (_botBehaviourConfig.empty())
+        _botBehaviourConfig = TableReading::ReadTable(resources, BOT_BEHAVIOUR_PATH,
+                                                      "PlayerInfoManager: " + FileName(BOT_BEHAVIOUR_PATH),
+                                                      "listBotBehavior", "not read");
     LoadConfig();
     engine::Log::Info("Load Done");
 }
@@ -103,6 +112,9 @@ BotInfoConfig PlayerInfoManager::ParseBotInfoConfig(std::string_view text, std::
     ReadRecords(text, "listBotInfo", file, [&](const TableReading::FieldReader& read) {
         auto info = std::make_shared<PlayerInfo>();
         read.Text("name", info->name);
+        if (CapName(info->name))
+            read.Warn("\"name\" is longer than " + std::to_string(MAX_NAME_LENGTH) +
+                      " characters; cut to \"" + Printable(info->name) + "\"");
         read.Text("nation", info->nation);
         read.Text("imgPath", info->imgPath);
         read.Int("score", info->score);
@@ -126,6 +138,9 @@ BotBehaviorConfig PlayerInfoManager::ParseBotBehaviorConfig(std::string_view tex
         read.Float("killCoolDownMultiply", tier.killCoolDownMultiply);
 
         read.Within("popLimit", tier.popLimit, 0, MAX_POP_LIMIT);
+        for (auto [key, value] : {std::pair{"killCoolDownMultiply", &tier.killCoolDownMultiply},
+                                  std::pair{"rotateDamplingMultiply", &tier.rotateDamplingMultiply}})
+            read.AtLeast(TableReading::Key(key), *value, 0.0f, "is below 0");
         // The arena cycles through the list, so it must never be empty.
         if (tier.events.empty()) {
             tier.events = DefaultBotBehaviour().events;

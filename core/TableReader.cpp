@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "core/Config.h"
 #include "engine/core/log.h"
@@ -63,6 +65,49 @@ std::string Fallback(const std::vector<int32_t>& events) {
 
 }  // namespace
 
+std::string ReadTable(const engine::Resources& resources, std::string_view path, const std::string& head,
+                      const char* listKey, std::string_view outcome) {
+    const std::filesystem::path file = resources.ResolveFile(path);
+    std::error_code ec;
+    const std::uintmax_t size = file.empty() ? 0 : std::filesystem::file_size(file, ec);
+    if (ec || size <= MAX_TABLE_BYTES) return resources.ReadText(path);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.1f MB", static_cast<double>(size) / (1 << 20));
+    engine::Log::Error(head + " is " + shown + ", above the 4 MB a table may hold; " + std::string(outcome));
+    std::string empty = "{";
+    empty += Key(listKey);
+    empty += ": []}";
+    return empty;
+}
+
+namespace {
+FileWarnings*& OpenFile() {
+    static FileWarnings* open = nullptr;
+    return open;
+}
+}  // namespace
+
+FileWarnings::FileWarnings(std::string file) : _file(std::move(file)), _outer(OpenFile()) {
+    OpenFile() = this;
+}
+
+FileWarnings::~FileWarnings() {
+    OpenFile() = _outer;
+    if (_dropped == 0) return;
+    engine::Log::Warning(_file + ": " + std::to_string(_dropped) + " more warning" +
+                         (_dropped == 1 ? "" : "s") + " about this file not shown");
+}
+
+void Warning(std::string_view line) {
+    FileWarnings* open = OpenFile();
+    if (open && open->_written >= FileWarnings::MAX_WARNINGS_PER_FILE) {
+        ++open->_dropped;
+        return;
+    }
+    if (open) ++open->_written;
+    engine::Log::Warning(line);
+}
+
 json Parse(std::string_view text) {
     auto shallow = [](int depth, json::parse_event_t, json&) { return depth <= MAX_JSON_DEPTH; };
     return json::parse(text.begin(), text.end(), shallow, false);
@@ -113,12 +158,12 @@ const json* TableList(const json& doc, const char* key, const std::string& head,
 const json* EntryList(const json& entry, const char* key, const std::string& where,
                       std::string_view outcome) {
     if (!entry.is_object()) {
-        engine::Log::Warning(where + ": is not an object" + std::string(outcome));
+        Warning(where + ": is not an object" + std::string(outcome));
         return nullptr;
     }
     auto it = entry.find(key);
     if (it == entry.end() || !it->is_array()) {
-        engine::Log::Warning(where + ": has no " + Key(key) + " list" + std::string(outcome));
+        Warning(where + ": has no " + Key(key) + " list" + std::string(outcome));
         return nullptr;
     }
     return &*it;
@@ -126,43 +171,55 @@ const json* EntryList(const json& entry, const char* key, const std::string& whe
 
 bool IsRecord(const json& record, const std::string& where, std::string_view outcome) {
     if (record.is_object()) return true;
-    engine::Log::Warning(where + ": is not an object; " + std::string(outcome));
+    Warning(where + ": is not an object; " + std::string(outcome));
     return false;
 }
 
 void CheckLength(const json& list, size_t wanted, const std::string& lead, const char* key, const char* thing,
                  std::string_view wantedText, std::string_view fewer) {
     if (list.size() == wanted) return;
-    engine::Log::Warning(lead + Key(key) + " holds " + Count(list.size(), thing) + ", " +
-                         std::string(wantedText) + "; " +
-                         std::string(list.size() > wanted ? "the rest are ignored" : fewer));
+    Warning(lead + Key(key) + " holds " + Count(list.size(), thing) + ", " + std::string(wantedText) + "; " +
+            std::string(list.size() > wanted ? "the rest are ignored" : fewer));
 }
 
 FieldReader::FieldReader(const json& record, std::string where, const FieldWording& wording)
     : _record(record), _where(std::move(where)), _wording(wording) {}
 
+namespace {
+// What a line says becomes of the field: `instead` when given, else "using <the value kept>".
 template <typename T>
-const json* FieldReader::Find(const char* key, const T& out) const {
+std::string Outcome(const T& out, std::string_view instead) {
+    if (!instead.empty()) return std::string(instead);
+    std::string line = "using ";
+    line += Fallback(out);
+    return line;
+}
+}  // namespace
+
+template <typename T>
+const json* FieldReader::Find(const char* key, const T& out, std::string_view instead) const {
     auto it = _record.find(key);
     if (it != _record.end() && !(_wording.quietWhenAbsent && it->is_null())) return &*it;
-    if (!_wording.quietWhenAbsent) Warn(Key(key) + " is missing; using " + Fallback(out));
+    if (!_wording.quietWhenAbsent) Warn(Key(key) + " is missing; " + Outcome(out, instead));
     return nullptr;
 }
 
 template <typename T>
-bool FieldReader::Reject(const char* key, const json& v, const char* wanted, const T& out) const {
+bool FieldReader::Reject(const char* key, const json& v, const char* wanted, const T& out,
+                         std::string_view instead) const {
     if (_wording.showsValue) {
-        Warn(Key(key) + " holds " + Shown(v) + ", not " + wanted + "; using " + Fallback(out));
+        Warn(Key(key) + " holds " + Shown(v) + ", not " + wanted + "; " + Outcome(out, instead));
     } else {
-        Warn(Key(key) + " is not " + wanted + "; using the default");
+        Warn(Key(key) + " is not " + wanted + "; " +
+             (instead.empty() ? "using the default" : std::string(instead)));
     }
     return false;
 }
 
-bool FieldReader::Int(const char* key, int32_t& out) const {
-    const json* v = Find(key, out);
+bool FieldReader::Int(const char* key, int32_t& out, std::string_view instead) const {
+    const json* v = Find(key, out, instead);
     if (!v) return false;
-    if (!IsInt32(*v)) return Reject(key, *v, _wording.wholeNumber, out);
+    if (!IsInt32(*v)) return Reject(key, *v, _wording.wholeNumber, out, instead);
     out = static_cast<int32_t>(v->get<int64_t>());
     return true;
 }
@@ -178,10 +235,10 @@ bool FieldReader::Float(const char* key, float& out) const {
     return true;
 }
 
-bool FieldReader::Bool(const char* key, bool& out) const {
-    const json* v = Find(key, out);
+bool FieldReader::Bool(const char* key, bool& out, std::string_view instead) const {
+    const json* v = Find(key, out, instead);
     if (!v) return false;
-    if (!v->is_boolean()) return Reject(key, *v, "true or false", out);
+    if (!v->is_boolean()) return Reject(key, *v, "true or false", out, instead);
     out = v->get<bool>();
     return true;
 }
@@ -239,8 +296,14 @@ void FieldReader::AtLeast(std::string_view name, int32_t& value, int32_t lo, std
     value = lo;
 }
 
+void FieldReader::AtLeast(std::string_view name, float& value, float lo, std::string_view why) const {
+    if (value >= lo) return;
+    Warn(std::string(name) + " " + Fallback(value) + " " + std::string(why) + "; using " + Fallback(lo));
+    value = lo;
+}
+
 void FieldReader::Warn(std::string_view what) const {
-    engine::Log::Warning(_where + ": " + std::string(what));
+    Warning(_where + ": " + std::string(what));
 }
 
 }  // namespace TableReading

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/resources.h"
+
 namespace TableReading {
 
 using nlohmann::json;
@@ -20,6 +22,36 @@ inline constexpr int MAX_JSON_DEPTH = 32;
 
 // The text as JSON, or a discarded value when it is not JSON.
 json Parse(std::string_view text);
+
+// Far above any table the game ships (the biggest is a few kilobytes): a bigger file is refused
+// unread, so a bloated table costs neither seconds nor memory.
+inline constexpr std::uintmax_t MAX_TABLE_BYTES = 4u << 20;
+// The text of the table at a resource path ("Data/ShopConfig"). A file above MAX_TABLE_BYTES is
+// not read: one error line "<head> is <size>, above the 4 MB a table may hold; <outcome>", and the
+// text of a table with an empty `listKey` list comes back instead, so the reader goes on as with
+// a table of no records. A missing file gives the empty text, as Resources::ReadText does.
+std::string ReadTable(const engine::Resources& resources, std::string_view path, const std::string& head,
+                      const char* listKey, std::string_view outcome);
+
+// The warnings about one table file while it is read: the first MAX_WARNINGS_PER_FILE are
+// written, the rest counted and told in one line when the reading ends. Every warning of the
+// readers goes through Warning(), which writes straight to the log when no file is being read.
+class FileWarnings {
+public:
+    static constexpr size_t MAX_WARNINGS_PER_FILE = 20;
+    explicit FileWarnings(std::string file);
+    ~FileWarnings();
+    FileWarnings(const FileWarnings&) = delete;
+    FileWarnings& operator=(const FileWarnings&) = delete;
+
+private:
+    friend void Warning(std::string_view line);
+    std::string _file;
+    size_t _written = 0;
+    size_t _dropped = 0;
+    FileWarnings* _outer;
+};
+void Warning(std::string_view line);
 
 // Table or profile text for a log line: printable ASCII only, at most 40 characters and "...".
 std::string Printable(std::string_view text);
@@ -68,9 +100,11 @@ public:
     // `where` names the file and the record ("Shop: Data/ShopConfig.json listShopConfig[0].listItem[3]").
     FieldReader(const json& record, std::string where, const FieldWording& wording = {});
 
-    bool Int(const char* key, int32_t& out) const;
+    // `instead`, when given, is what the line says happens to a missing or unusable value (in
+    // place of "using <the value kept>").
+    bool Int(const char* key, int32_t& out, std::string_view instead = {}) const;
     bool Float(const char* key, float& out) const;
-    bool Bool(const char* key, bool& out) const;
+    bool Bool(const char* key, bool& out, std::string_view instead = {}) const;
     bool Text(const char* key, std::string& out) const;
     // Arena events: only known values are kept, so the arena never cycles onto an unknown event; a
     // list that gives none keeps `out`.
@@ -80,6 +114,7 @@ public:
     // "<name> 40 is outside 0..12; using 12" and "<name> -5 <why>; using 0".
     void Within(std::string_view name, int32_t& value, int32_t lo, int32_t hi) const;
     void AtLeast(std::string_view name, int32_t& value, int32_t lo, std::string_view why) const;
+    void AtLeast(std::string_view name, float& value, float lo, std::string_view why) const;
 
     // A warning "<where>: <what>".
     void Warn(std::string_view what) const;
@@ -87,9 +122,10 @@ public:
 
 private:
     template <typename T>
-    const json* Find(const char* key, const T& out) const;
+    const json* Find(const char* key, const T& out, std::string_view instead = {}) const;
     template <typename T>
-    bool Reject(const char* key, const json& v, const char* wanted, const T& out) const;
+    bool Reject(const char* key, const json& v, const char* wanted, const T& out,
+                std::string_view instead = {}) const;
 
     const json& _record;
     std::string _where;

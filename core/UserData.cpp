@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Config.h"
+#include "core/PlayerInfo.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/prefs/preference_store.h"
@@ -117,7 +118,9 @@ void UserData::_userLevel(int32_t value) {
 }
 
 std::string UserData::_userName() {
-    return GetString(Config::P_USER_NAME, "Player");
+    std::string name = GetString(Config::P_USER_NAME, "Player");
+    CapName(name);
+    return name;
 }
 void UserData::_userName(std::string_view value) {
     SetString(Config::P_USER_NAME, value);

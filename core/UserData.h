@@ -31,7 +31,7 @@ public:
     // ---- properties ----
     static int32_t _userLevel();
     static void _userLevel(int32_t value);  // clamped to 0 ... LEVEL_REQUIRED size
-    static std::string _userName();
+    static std::string _userName();  // at most MAX_NAME_LENGTH code points, however long the stored one
     static void _userName(std::string_view value);
     static int32_t _mapUnlocked();
     static void _mapUnlocked(int32_t value);

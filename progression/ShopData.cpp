@@ -12,6 +12,9 @@ namespace {
 
 using TableReading::json;
 
+constexpr const char* LOCKED = "the item is locked";
+constexpr const char* EVERY_ITEM_LOCKED = "; every item is a locked placeholder";
+
 // The sections are as long as the ownership strings they index.
 constexpr int Length(const char* s) {
     return static_cast<int>(std::string_view(s).size());
@@ -69,8 +72,19 @@ ListSectionShop ReadSection(const json* section, int kind, const std::string& wh
         item.itemType = kind;
         field.Int("itemIndex", item.itemIndex);
         field.Int("itemType", item.itemType);
-        field.Int("levelRequire", item.levelRequire);
-        field.Bool("isLock", item.isLock);
+        // A level or a reservation the file does not give plainly locks the item: a broken file
+        // never hands items out, and a reserved item carries level 0, so no level-up offers it.
+        bool locks = !field.Int("levelRequire", item.levelRequire, LOCKED);
+        if (!locks && (item.levelRequire < 0 || item.levelRequire > maxLevel)) {
+            field.Warn("\"levelRequire\" " + std::to_string(item.levelRequire) + " is outside 0.." +
+                       std::to_string(maxLevel) + "; " + LOCKED);
+            locks = true;
+        }
+        locks |= !field.Bool("isLock", item.isLock, LOCKED);
+        if (locks) {
+            item.levelRequire = 0;
+            item.isLock = true;
+        }
         field.Text("itemName", item.itemName);
         field.Text("itemInfo", item.itemInfo);
 
@@ -79,7 +93,6 @@ ListSectionShop ReadSection(const json* section, int kind, const std::string& wh
                        std::to_string(kind) + " (" + KindName(kind) + "); using " + std::to_string(kind));
             item.itemType = kind;
         }
-        field.Within(TableReading::Key("levelRequire"), item.levelRequire, 0, maxLevel);
         if (item.itemIndex < 0 || item.itemIndex >= size) {
             field.Warn("\"itemIndex\" " + std::to_string(item.itemIndex) + " is outside the " +
                        std::to_string(size) + " " + KindName(kind) + " items the profile holds (0.." +
@@ -99,12 +112,12 @@ ListSectionShop ReadSection(const json* section, int kind, const std::string& wh
         if (static_cast<size_t>(r.item.itemIndex) == r.position) continue;
         const size_t index = static_cast<size_t>(r.item.itemIndex);
         if (slots[index]) {
-            engine::Log::Warning(r.where + ": \"itemIndex\" " + std::to_string(index) +
-                                 " is taken by another record; skipped");
+            TableReading::Warning(r.where + ": \"itemIndex\" " + std::to_string(index) +
+                                  " is taken by another record; skipped");
             continue;
         }
-        engine::Log::Warning(r.where + ": \"itemIndex\" " + std::to_string(index) + " is not its position " +
-                             std::to_string(r.position) + "; placed as item " + std::to_string(index));
+        TableReading::Warning(r.where + ": \"itemIndex\" " + std::to_string(index) + " is not its position " +
+                              std::to_string(r.position) + "; placed as item " + std::to_string(index));
         slots[index] = std::move(r.item);
     }
 
@@ -116,8 +129,8 @@ ListSectionShop ReadSection(const json* section, int kind, const std::string& wh
         out.listItem.push_back(slot ? std::move(*slot) : Placeholder(kind, i));
     }
     if (!missing.empty()) {
-        engine::Log::Warning(where + ": has no " + KindName(kind) + " item " + IndexList(missing) +
-                             "; using locked placeholders");
+        TableReading::Warning(where + ": has no " + KindName(kind) + " item " + IndexList(missing) +
+                              "; using locked placeholders");
     }
     return out;
 }
@@ -126,9 +139,9 @@ ListSectionShop ReadSection(const json* section, int kind, const std::string& wh
 
 ShopConfig ParseShopConfig(std::string_view text, std::string_view source) {
     const std::string file(source);
+    TableReading::FileWarnings warnings("Shop: " + file);
     const json doc = TableReading::Parse(text);
-    const json* sections = TableReading::TableList(doc, "listShopConfig", "Shop: " + file,
-                                                   "; every item is a locked placeholder");
+    const json* sections = TableReading::TableList(doc, "listShopConfig", "Shop: " + file, EVERY_ITEM_LOCKED);
     if (sections) {
         TableReading::CheckLength(*sections, static_cast<size_t>(SHOP_SECTION_COUNT), "Shop: " + file + " ",
                                   "listShopConfig", "section",
@@ -148,7 +161,11 @@ ShopConfig ParseShopConfig(std::string_view text, std::string_view source) {
 }
 
 ShopConfig LoadShopConfig(const engine::Resources& resources) {
-    return ParseShopConfig(resources.ReadText(SHOP_CONFIG_PATH), std::string(SHOP_CONFIG_PATH) + ".json");
+    const std::string file = std::string(SHOP_CONFIG_PATH) + ".json";
+    return ParseShopConfig(
+        TableReading::ReadTable(resources, SHOP_CONFIG_PATH, "Shop: " + file, "listShopConfig",
+                                "not read, every item is a locked placeholder"),
+        file);
 }
 
 const ItemShopData* GetNextItemUnlock(const ShopConfig& config, int userLevel) {

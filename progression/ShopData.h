@@ -4,9 +4,10 @@
 // Whatever the file holds, the reader gives a table callers can index without checks: three
 // sections in ITEM_SHOP_TYPE order, each exactly as long as that kind's ownership string (20 fish,
 // 20 weapon families, 13 trails), and the record at position p has itemIndex p and the section's
-// itemType. An item the file does not give in a usable record becomes a locked placeholder, so a
-// broken file never hands items out; a bad field takes its default. Everything the reader had to
-// change is logged, naming the file and the field.
+// itemType. An item the file does not give in a usable record becomes a locked placeholder, and a
+// record whose level or reservation is missing or unusable is locked, so a broken file never hands
+// items out; any other bad field takes its default. Everything the reader had to change is logged,
+// naming the file and the field.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -206,8 +206,40 @@ Vec2 Text::Measure(std::string_view utf8, int pixelSize) {
     return {0.55f * pixelSize * longest, 1.17f * pixelSize * lines};
 }
 
+void Text::SetText(std::string utf8) {
+    if (utf8 == _text) return;
+    _text = std::move(utf8);
+    Remeasure();
+}
+
+void Text::SetFontSize(int size) {
+    size = size > 0 ? size : 1;
+    if (size == _fontSize) return;
+    _fontSize = size;
+    Remeasure();
+}
+
+void Text::SetWrap(bool wrap) {
+    if (wrap == _wrap) return;
+    _wrap = wrap;
+    Remeasure();
+}
+
+void Text::Remeasure() {
+    _layout.valid = false;
+    _preferred.valid = false;
+}
+
 Vec2 Text::PreferredSize() const {
-    return Measure(_text, _fontSize);
+    const RenderDevice* device = RenderDevice::Current();
+    const std::string& font = device ? device->FontPath() : std::string();
+    if (!_preferred.valid || _preferred.device != device || _preferred.font != font) {
+        _preferred.size = Measure(_text, _fontSize);
+        _preferred.device = device;
+        _preferred.font = font;
+        _preferred.valid = true;
+    }
+    return _preferred.size;
 }
 
 namespace {
@@ -252,6 +284,40 @@ void WrapLine(RenderDevice& device, const std::string& line, int px, float maxWi
 
 }  // namespace
 
+const Text::Layout& Text::LayoutFor(RenderDevice& device, int px, float wrapWidth) {
+    Layout& l = _layout;
+    if (l.valid && l.device == &device && l.px == px && l.wrapWidth == wrapWidth &&
+        l.font == device.FontPath())
+        return l;
+    l.device = &device;
+    l.font = device.FontPath();
+    l.px = px;
+    l.wrapWidth = wrapWidth;
+    l.lines.clear();
+    l.sizes.clear();
+    l.blockH = 0;
+    l.valid = true;
+    if (_text.find('\n') == std::string::npos && wrapWidth <= 0) {
+        // One line as it stands (most labels): no copy of the string.
+        l.sizes.push_back(device.MeasureText(_text, px));
+        l.blockH = l.sizes.back().y;
+        return l;
+    }
+    for (const std::string& line : SplitLines(_text)) {
+        if (wrapWidth > 0)
+            WrapLine(device, line, px, wrapWidth, l.lines);
+        else
+            l.lines.push_back(line);
+    }
+    const float emptyH = device.MeasureText("Ag", px).y;
+    for (const std::string& line : l.lines) {
+        Vec2 size = line.empty() ? Vec2{0, emptyH} : device.MeasureText(line, px);
+        l.sizes.push_back(size);
+        l.blockH += size.y;
+    }
+    return l;
+}
+
 void Text::Draw(const UiDrawContext& ctx, const UiFrame& frame, float groupAlpha) {
     if (_text.empty()) return;
     Color c = DrawColor(groupAlpha);
@@ -262,47 +328,21 @@ void Text::Draw(const UiDrawContext& ctx, const UiFrame& frame, float groupAlpha
     const int a = static_cast<int>(_alignment);
     const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float boldShift = std::max(1.0f, px / 24.0f);
-    if (_text.find('\n') == std::string::npos && !(_wrap && box.w > 0)) {
-        // One line as it stands (most labels): the same placement, without the line lists.
-        ctx.device.MeasureText("Ag", px);
-        const Vec2 size = ctx.device.MeasureText(_text, px);
-        const float y = row == 0   ? box.y
-                        : row == 1 ? box.y + (box.h - size.y) * 0.5f
-                                   : box.y + box.h - size.y;
-        const float x = col == 0   ? box.x
-                        : col == 1 ? box.x + (box.w - size.x) * 0.5f
-                                   : box.x + box.w - size.x;
-        const Vec2 at{std::round(x), std::round(y)};
-        ctx.device.DrawText(_text, at, px, c);
-        if (_bold) ctx.device.DrawText(_text, {at.x + boldShift, at.y}, px, c);
-        return;
-    }
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(_text)) {
-        if (_wrap && box.w > 0)
-            WrapLine(ctx.device, line, px, box.w, lines);
-        else
-            lines.push_back(line);
-    }
-    std::vector<Vec2> sizes;
-    float blockH = 0;
-    const float emptyH = ctx.device.MeasureText("Ag", px).y;
-    for (const std::string& line : lines) {
-        Vec2 s = line.empty() ? Vec2{0, emptyH} : ctx.device.MeasureText(line, px);
-        sizes.push_back(s);
-        blockH += s.y;
-    }
-    float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - blockH) * 0.5f : box.y + box.h - blockH;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const float w = sizes[i].x;
-        float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - w) * 0.5f : box.x + box.w - w;
-        if (!lines[i].empty()) {
+    const Layout& layout = LayoutFor(ctx.device, px, _wrap && box.w > 0 ? box.w : 0);
+    float y = row == 0   ? box.y
+              : row == 1 ? box.y + (box.h - layout.blockH) * 0.5f
+                         : box.y + box.h - layout.blockH;
+    for (size_t i = 0; i < layout.sizes.size(); ++i) {
+        const std::string& line = layout.lines.empty() ? _text : layout.lines[i];
+        const float w = layout.sizes[i].x;
+        const float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - w) * 0.5f : box.x + box.w - w;
+        if (!line.empty()) {
             // Whole pixels keep glyphs crisp.
-            Vec2 at{std::round(x), std::round(y)};
-            ctx.device.DrawText(lines[i], at, px, c);
-            if (_bold) ctx.device.DrawText(lines[i], {at.x + boldShift, at.y}, px, c);
+            const Vec2 at{std::round(x), std::round(y)};
+            ctx.device.DrawText(line, at, px, c);
+            if (_bold) ctx.device.DrawText(line, {at.x + boldShift, at.y}, px, c);
         }
-        y += sizes[i].y;
+        y += layout.sizes[i].y;
     }
 }
 

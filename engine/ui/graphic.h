@@ -3,6 +3,7 @@
 // alpha; alpha groups above them multiply in at draw time.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/render_device.h"
@@ -118,16 +119,16 @@ public:
     Text() { _raycastTarget = false; }  // labels rarely catch clicks; the button under them does
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string utf8) { _text = std::move(utf8); }
+    void SetText(std::string utf8);
     int FontSize() const { return _fontSize; }
-    void SetFontSize(int size) { _fontSize = size > 0 ? size : 1; }
+    void SetFontSize(int size);
     TextAnchor Alignment() const { return _alignment; }
     void SetAlignment(TextAnchor a) { _alignment = a; }
     bool Bold() const { return _bold; }
     void SetBold(bool bold) { _bold = bold; }
     // Breaks lines at spaces to stay inside the rect's width.
     bool Wrap() const { return _wrap; }
-    void SetWrap(bool wrap) { _wrap = wrap; }
+    void SetWrap(bool wrap);
 
     // Unwrapped size of the text at its font size.
     Vec2 PreferredSize() const override;
@@ -137,11 +138,34 @@ public:
     static Vec2 Measure(std::string_view utf8, int pixelSize);
 
 private:
+    // The measured lines of the text, kept until the string, the size, the font or the wrap width
+    // changes: a text is measured once, not every frame.
+    struct Layout {
+        const RenderDevice* device = nullptr;
+        std::string font;
+        int px = 0;
+        float wrapWidth = 0;  // 0: unwrapped
+        std::vector<std::string> lines;
+        std::vector<Vec2> sizes;
+        float blockH = 0;
+        bool valid = false;
+    };
+    struct Preferred {
+        const RenderDevice* device = nullptr;
+        std::string font;
+        Vec2 size;
+        bool valid = false;
+    };
+    const Layout& LayoutFor(RenderDevice& device, int px, float wrapWidth);
+    void Remeasure();
+
     std::string _text;
     int _fontSize = 36;
     TextAnchor _alignment = TextAnchor::MiddleCenter;
     bool _bold = false;
     bool _wrap = false;
+    Layout _layout;
+    mutable Preferred _preferred;
 };
 
 // Number of code points of a UTF-8 string, and the byte length of its first n code points.

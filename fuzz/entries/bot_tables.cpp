@@ -14,8 +14,10 @@ void CheckTier(Problems& p, const BotBehaviour& t, const std::string& where) {
     for (int32_t e : t.events)
         p.Check(e >= Config::ARENA_EVENT::BOSS && e <= Config::ARENA_EVENT::ECLIPSE,
                 where + " event " + std::to_string(e) + " is not an arena event");
-    p.Check(std::isfinite(t.rotateDamplingMultiply), where + " rotateDamplingMultiply not finite");
-    p.Check(std::isfinite(t.killCoolDownMultiply), where + " killCoolDownMultiply not finite");
+    p.Check(std::isfinite(t.rotateDamplingMultiply) && t.rotateDamplingMultiply >= 0,
+            where + " rotateDamplingMultiply " + std::to_string(t.rotateDamplingMultiply));
+    p.Check(std::isfinite(t.killCoolDownMultiply) && t.killCoolDownMultiply >= 0,
+            where + " killCoolDownMultiply " + std::to_string(t.killCoolDownMultiply));
 }
 
 enum class Kind { Text, Int32, Flag, Number, Events, PopLimit };
@@ -50,11 +52,16 @@ bool Unusable(const json& v, Kind kind) {
 // A table the reader could not use in full must say so, naming the file and the field, on one line.
 void CheckReported(Problems& p, const engine::LogCapture& log, std::string_view text, const char* listKey,
                    const std::string& file, const std::vector<std::pair<const char*, Kind>>& fields) {
+    // Past the first few warnings of a file the rest are only counted, in one closing line.
+    const bool capped = std::any_of(log.Lines().begin(), log.Lines().end(), [&](const engine::LogLine& l) {
+        return l.text.find(file) != std::string::npos &&
+               l.text.find("more warnings about this file not shown") != std::string::npos;
+    });
     auto said = [&](std::string_view a, std::string_view b) {
-        return std::any_of(log.Lines().begin(), log.Lines().end(), [&](const engine::LogLine& l) {
-            return l.level != engine::LogLevel::Normal && l.text.find(a) != std::string::npos &&
-                   l.text.find(b) != std::string::npos;
-        });
+        return capped || std::any_of(log.Lines().begin(), log.Lines().end(), [&](const engine::LogLine& l) {
+                   return l.level != engine::LogLevel::Normal && l.text.find(a) != std::string::npos &&
+                          l.text.find(b) != std::string::npos;
+               });
     };
     for (const engine::LogLine& l : log.Lines())
         p.Check(l.text.find_first_of("\r\n") == std::string::npos, "a log line breaks: " + Quoted(l.text));
@@ -108,8 +115,12 @@ std::string BotTables(std::string_view input) {
                    {"boostAtPlayer", Kind::Flag},
                    {"events", Kind::Events},
                    {"killCoolDownMultiply", Kind::Number}});
-    for (const PlayerInfoPtr& info : roster.listBotInfo)
+    for (const PlayerInfoPtr& info : roster.listBotInfo) {
         p.Check(info != nullptr, "roster holds a null record");
+        if (info)
+            p.Check(engine::Utf8Length(info->name) <= MAX_NAME_LENGTH,
+                    "a roster name of " + std::to_string(engine::Utf8Length(info->name)) + " characters");
+    }
     for (size_t i = 0; i < tiers.listBotBehavior.size(); ++i)
         CheckTier(p, tiers.listBotBehavior[i], "tier " + std::to_string(i));
 

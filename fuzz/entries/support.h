@@ -33,6 +33,7 @@
 #include "challenge/ChallengeData.h"
 #include "core/Config.h"
 #include "core/PlayerInfoManager.h"
+#include "core/TableReader.h"
 #include "core/UserData.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_synth.h"
@@ -44,6 +45,7 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/graphic.h"
 #include "fuzz/fuzz_entries.h"
 #include "progression/ShopData.h"
 

@@ -42,19 +42,28 @@ bool IsEventList(const json& v) {
            });
 }
 
-// What the readers wrote: every line on one line and short; complaints name the file.
+// What the readers wrote: every line on one line and short; complaints name the file. Past the
+// first few warnings of a file the rest are only counted, in one closing line.
 class Heard {
 public:
     Heard(Problems& p, const engine::LogCapture& log, std::string file) : _log(log), _file(std::move(file)) {
+        size_t warnings = 0;
         for (const engine::LogLine& l : log.Lines()) {
             p.Check(l.text.find_first_of("\r\n") == std::string::npos,
                     "a log line breaks: " + Quoted(l.text));
             p.Check(l.text.size() <= 400, "a log line of " + std::to_string(l.text.size()) + " characters");
             if (l.level != engine::LogLevel::Normal) ++_complaints;
+            if (l.level == engine::LogLevel::Warning) ++warnings;
+            _capped |= l.level == engine::LogLevel::Warning && l.text.find(_file) != std::string::npos &&
+                       l.text.find("more warnings about this file not shown") != std::string::npos;
         }
+        p.Check(warnings <= 2 * (TableReading::FileWarnings::MAX_WARNINGS_PER_FILE + 1),
+                std::to_string(warnings) + " warnings for one table");
     }
-    // A warning or error naming the file and holding both fragments.
+    // A warning or error naming the file and holding both fragments; anything, once the file's
+    // warnings were cut short.
     bool Said(std::string_view a = "", std::string_view b = "") const {
+        if (_capped) return true;
         return std::any_of(_log.Lines().begin(), _log.Lines().end(), [&](const engine::LogLine& l) {
             return l.level != engine::LogLevel::Normal && l.text.find(_file) != std::string::npos &&
                    l.text.find(a) != std::string::npos && l.text.find(b) != std::string::npos;
@@ -66,6 +75,7 @@ private:
     const engine::LogCapture& _log;
     std::string _file;
     size_t _complaints = 0;
+    bool _capped = false;
 };
 
 // A record field whose value the reader could not take as it is: it must name the key.
@@ -175,8 +185,9 @@ public:
 
     // A table usable as it is must read without a word, anything else must draw a complaint; and
     // the result, written out as a table, reads back the same and without a complaint: whatever the
-    // reader settles on is itself a good table.
-    std::string Verdict(bool clean, Parse parse, json (*toJson)(const Table&)) const {
+    // reader settles on is itself a good table. `standing` complaints are the settled table's own,
+    // said again on every read (a stage no play can win is kept and named each time).
+    std::string Verdict(bool clean, Parse parse, json (*toJson)(const Table&), size_t standing = 0) const {
         if (clean) {
             _p.Check(_heard.Complaints() == 0,
                      "a table usable as it is drew " + std::to_string(_heard.Complaints()) + " complaints");
@@ -193,7 +204,8 @@ public:
         engine::LogCapture log;
         const Table again = parse(text, _file);
         Heard heard(_p, log, _file);
-        _p.Check(heard.Complaints() == 0, "the table the reader settled on is not clean on a second read");
+        _p.Check(heard.Complaints() == standing,
+                 "the table the reader settled on is not clean on a second read");
         _p.Check(again == _table, "the table the reader settled on reads back differently");
         return _p.Take();
     }
@@ -314,6 +326,7 @@ std::string ChallengeTable(std::string_view input) {
 
     // Every stage the game plays, as a session takes it: [challenge][stage], a private copy of the
     // record, its objective and the arena's walk through its events.
+    size_t standing = 0;  // stages no play can win
     p.Check(table.listChallengeConfig.size() == static_cast<size_t>(CHALLENGE_COUNT),
             std::to_string(table.listChallengeConfig.size()) + " challenges");
     if (table.listChallengeConfig.size() != static_cast<size_t>(CHALLENGE_COUNT)) return p.Take();
@@ -338,6 +351,19 @@ std::string ChallengeTable(std::string_view input) {
                                                 : current.killCombo > 0 ? Config::CHALLENGE_TYPE::COMBO
                                                                         : Config::CHALLENGE_TYPE::TIME;
             p.Check(type == want, where + " objective " + std::to_string(type));
+            // A combo chain reports 2 to 6; a boss comes only from the boss event.
+            const bool unmeetable =
+                (want == Config::CHALLENGE_TYPE::BOSS &&
+                 std::find(current.events.begin(), current.events.end(), Config::ARENA_EVENT::BOSS) ==
+                     current.events.end()) ||
+                (want == Config::CHALLENGE_TYPE::COMBO && (current.killCombo < 2 || current.killCombo > 6));
+            if (unmeetable) {
+                ++standing;
+                const std::string stageWhere =
+                    "listChallengeConfig[" + std::to_string(c) + "].listStage[" + std::to_string(s) + "]";
+                p.Check(heard.Said(stageWhere, "cannot be met"),
+                        where + " cannot be won and nothing says so");
+            }
             p.Check(!current.events.empty(), where + " has no events");
             if (current.events.empty()) continue;
             for (int32_t e : current.events)
@@ -401,7 +427,7 @@ std::string ChallengeTable(std::string_view input) {
                     where + " was usable as it is but reads differently");
         }
     }
-    return read.Verdict(clean, ParseChallengeConfig, ChallengeJson);
+    return read.Verdict(clean && standing == 0, ParseChallengeConfig, ChallengeJson, standing);
 }
 
 }  // namespace fuzz

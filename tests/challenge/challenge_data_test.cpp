@@ -221,6 +221,21 @@ TEST_F(ChallengeDataTest, BadTablesAreLoggedAndStillPlayable) {
          "\"events\" has no arena event", nullptr},
         {"events as text", Edited([](json& d) { Stage(d, 0, 0)["events"] = "0,3"; }),
          "\"events\" holds \"0,3\", not a list of arena events; using [0, 3]", nullptr},
+        // Objectives no play can meet: still played (they end on time), but never without a word.
+        {"boss stage without a boss",
+         Edited([](json& d) { Stage(d, 1, 7)["events"] = json::parse("[1, 3]"); }),
+         "listChallengeConfig[1].listStage[7]: the objective cannot be met: a boss objective, but no boss in "
+         "\"events\" [1, 3]; the stage ends on time",
+         [](const ChallengeConfig& t) {
+             EXPECT_EQ(ObjectiveOf(At(t, 1, 7)), Type::BOSS);
+             EXPECT_EQ(At(t, 1, 7).time, 100);
+         }},
+        {"combo past the top", Edited([](json& d) { Stage(d, 2, 3)["killCombo"] = 7; }),
+         "listChallengeConfig[2].listStage[3]: the objective cannot be met: \"killCombo\" 7 is outside the "
+         "combos a kill chain reaches (2..6); the stage ends on time",
+         [](const ChallengeConfig& t) { EXPECT_EQ(ObjectiveOf(At(t, 2, 3)), Type::COMBO); }},
+        {"combo of one", Edited([](json& d) { Stage(d, 2, 3)["killCombo"] = 1; }),
+         "listStage[3]: the objective cannot be met: \"killCombo\" 1 is outside", nullptr},
         {"info as a number", Edited([](json& d) { Stage(d, 1, 7)["info"] = 2; }),
          "listStage[7]: \"info\" holds 2, not text; using \"Kill 2 bosses\"",
          [](const ChallengeConfig& t) { EXPECT_EQ(At(t, 1, 7).info, "Kill 2 bosses"); }},
@@ -239,6 +254,22 @@ TEST_F(ChallengeDataTest, BadTablesAreLoggedAndStillPlayable) {
          "\"events\"", nullptr},
     };
     ExpectBadCases(cases, ParseChallengeConfig, ExpectPlayable);
+}
+
+TEST_F(ChallengeDataTest, ReachableObjectivesAreNotComplainedAbout) {
+    for (int combo : {2, 6}) {
+        engine::LogCapture log;
+        ParseChallengeConfig(Edited([&](json& d) { Stage(d, 2, 3)["killCombo"] = combo; }), FILE_NAME);
+        EXPECT_EQ(Complaints(log), 0u) << combo;
+    }
+    // A FISH stage ignores its boss counter, so no boss is needed in its events.
+    engine::LogCapture log;
+    ParseChallengeConfig(Edited([](json& d) {
+                             Stage(d, 0, 0)["bossKill"] = 2;
+                             Stage(d, 0, 0)["events"] = json::parse("[3]");
+                         }),
+                         FILE_NAME);
+    EXPECT_EQ(Complaints(log), 0u);
 }
 
 TEST_F(ChallengeDataTest, InfoIsKeptAsTextWhateverItHolds) {

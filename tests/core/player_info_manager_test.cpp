@@ -170,6 +170,22 @@ TEST_F(PlayerInfoManagerTest, ReadsTheShippedFilesWhenCreatedAndSaysSo) {
     EXPECT_EQ(log.Count("PlayerInfoManager:"), 0u);
 }
 
+TEST_F(PlayerInfoManagerTest, ABloatedRosterIsRefusedUnreadWithOneErrorLine) {
+    std::ofstream(root / "Data" / "BotInfo.json") << Roster(14) << std::string(4u << 20, ' ');
+    std::ofstream(root / "Data" / "BotBehaviour.json") << Tiers({0, 4});
+    LogCapture log;
+    PlayerInfoManager* m = PlayerInfoManager::Instance();
+    EXPECT_TRUE(m->_allBotInfo.empty());
+    EXPECT_EQ(m->_botBehaviour.size(), 2u) << "the other table is read as it is";
+    std::vector<std::string> errors;
+    for (const LogLine& l : log.Lines())
+        if (l.level == LogLevel::Error) errors.push_back(l.text);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Data/BotInfo.json is 4.0 MB, above the 4 MB a table may hold; not read"),
+              std::string::npos);
+    EXPECT_NE(errors[1].find("Data/BotInfo.json holds 0 bot records"), std::string::npos) << "what it means";
+}
+
 TEST_F(PlayerInfoManagerTest, ReadsEveryFieldAndIgnoresUnknownKeys) {
     const std::string roster =
         "{\"listBotInfo\": [{\"name\": \"Mateo\", \"nation\": \"AR\", \"mood\": \"grumpy\"}, {}], \"v\": 2}";
@@ -236,6 +252,53 @@ TEST_F(PlayerInfoManagerTest, BadFieldsKeepTheirDefaultsAndAreLogged) {
     EXPECT_TRUE(log.Contains("Data/BotBehaviour.json record 0: \"startLevel\""));
     EXPECT_TRUE(log.Contains("Data/BotBehaviour.json record 2: is not an object"));
     EXPECT_TRUE(log.Contains("Data/BotInfo.json record 1: is not an object"));
+}
+
+TEST_F(PlayerInfoManagerTest, LongNamesAreCutWhereTheyAreRead) {
+    struct Case {
+        const char* what;
+        std::string name, kept;
+    };
+    const std::string accents = "\xc3\xa9";  // one code point, two bytes
+    std::string thirtyAccents, twentyFourAccents;
+    for (int i = 0; i < 30; ++i) thirtyAccents += accents;
+    for (int i = 0; i < 24; ++i) twentyFourAccents += accents;
+    const Case cases[] = {
+        {"at the cap", std::string(24, 'a'), std::string(24, 'a')},
+        {"one past", std::string(25, 'b'), std::string(24, 'b')},
+        {"five megabytes", std::string(5 << 20, 'c'), std::string(24, 'c')},
+        {"two-byte letters", thirtyAccents, twentyFourAccents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserData::_userName(c.name);
+        EXPECT_EQ(UserData::_userName(), c.kept) << "the profile";
+        LogCapture log;
+        PlayerInfoManager* m =
+            Make("{\"listBotInfo\": [{\"name\": \"" + c.name + "\", \"nation\": \"VN\"}]}", Tiers({0}));
+        ASSERT_EQ(m->_allBotInfo.size(), 1u);
+        EXPECT_EQ(m->_allBotInfo[0]->name, c.kept) << "the roster";
+        EXPECT_EQ(m->GetThisPlayerInfo()->name, c.kept) << "the player's fish";
+        EXPECT_EQ(log.Contains("Data/BotInfo.json record 0: \"name\" is longer than 24 characters"),
+                  c.name != c.kept);
+    }
+}
+
+TEST_F(PlayerInfoManagerTest, NegativeMultipliersAreClampedToZeroWithALine) {
+    const std::string tiers =
+        "{\"listBotBehavior\": [{\"killCoolDownMultiply\": -2.5, \"rotateDamplingMultiply\": -0.5, "
+        "\"events\": [0]}, {\"killCoolDownMultiply\": 0, \"rotateDamplingMultiply\": 0.8, \"events\": [0]}]}";
+    LogCapture log;
+    PlayerInfoManager* m = Make(Roster(12), tiers);
+    ASSERT_EQ(m->_botBehaviour.size(), 2u);
+    EXPECT_FLOAT_EQ(m->_botBehaviour[0].killCoolDownMultiply, 0.0f);
+    EXPECT_FLOAT_EQ(m->_botBehaviour[0].rotateDamplingMultiply, 0.0f);
+    EXPECT_TRUE(
+        log.Contains("Data/BotBehaviour.json record 0: \"killCoolDownMultiply\" -2.5 is below 0; using 0"));
+    EXPECT_TRUE(
+        log.Contains("Data/BotBehaviour.json record 0: \"rotateDamplingMultiply\" -0.5 is below 0; using 0"));
+    EXPECT_FLOAT_EQ(m->_botBehaviour[1].rotateDamplingMultiply, 0.8f);
+    EXPECT_FALSE(log.Contains("record 1:")) << "0 is a value of its own";
 }
 
 TEST_F(PlayerInfoManagerTest, ASmallRosterNamesTheFileAndGivesFewerBots) {

@@ -384,6 +384,56 @@ TEST_F(UiTest, TextAlignsInsideItsRect) {
     for (auto& l : lines) EXPECT_LE(l.dst.w, 400.0f) << l.text;
 }
 
+TEST(TextMeasure, ATextIsMeasuredOnlyWhenItsStringSizeFontOrWidthChanges) {
+    // Counts the measures of one string; draws nothing, so only the text's own measures count.
+    struct CountingDevice : NullRenderDevice {
+        using NullRenderDevice::NullRenderDevice;
+        std::string watched;
+        int measures = 0;
+        Vec2 MeasureText(std::string_view utf8, int pixelSize) override {
+            if (!watched.empty() && utf8.find(watched) != std::string_view::npos) ++measures;
+            return NullRenderDevice::MeasureText(utf8, pixelSize);
+        }
+        void DrawText(std::string_view, Vec2, int, Color) override {}
+    };
+    Log::SetQuiet(true);
+    Engine engine{3};
+    Input input{engine, WINDOW};
+    CountingDevice device{WINDOW};
+    Renderer renderer{engine, device};
+    EventSystem events{engine, renderer};
+    GameObject* canvas = CreateCanvas("Canvas");
+    GameObject* obj = CreateUiObject("Name", canvas);
+    PlaceAt(obj, {100, 100, 400, 100});
+    auto* text = obj->AddComponent<Text>();
+    const std::string longName(200000, 'x');
+    device.watched = longName.substr(0, 64);
+    text->SetText(longName);
+    auto frames = [&](int n) {
+        device.measures = 0;
+        for (int i = 0; i < n; ++i) engine.Tick(1.0f / 60.0f);
+        return device.measures;
+    };
+    EXPECT_EQ(frames(10), 1) << "measured once, drawn ten times";
+    text->SetText(longName);
+    EXPECT_EQ(frames(3), 0) << "the same string again";
+    text->SetText(longName + "y");
+    EXPECT_EQ(frames(3), 1) << "a new string";
+    text->SetFontSize(20);
+    EXPECT_EQ(frames(3), 1) << "a new size";
+    device.SetFontPath("/elsewhere/Other.ttf");
+    EXPECT_EQ(frames(3), 1) << "a new font";
+    // Wrapped, it breaks into lines once; moving the rect's width breaks it again.
+    text->SetText(longName.substr(0, 50) + " " + longName.substr(0, 50));
+    device.watched = longName.substr(0, 50);
+    text->SetWrap(true);
+    const int wrapped = frames(3);
+    EXPECT_GT(wrapped, 0);
+    EXPECT_EQ(frames(3), 0);
+    obj->GetComponent<RectTransform>()->SetSizeDelta({300, 100});
+    EXPECT_GT(frames(3), 0);
+}
+
 // ---- pointer routing ----
 
 TEST_F(UiTest, ClickGoesToTheTopmostButtonAndNeedsReleaseOverIt) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Config.h"
+#include "core/TableReader.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "progression/ShopData.h"
@@ -136,6 +137,13 @@ TEST_F(ShopDataTest, BadTablesAreLoggedAndStillIndexable) {
             return s.listShopConfig[static_cast<size_t>(kind)].listItem[static_cast<size_t>(index)];
         };
     };
+    // Reserved with level 0: no level-up offers it and, unowned, the shop shows it locked.
+    auto locked = [&](int kind, int index) {
+        return [item, kind, index](const ShopConfig& s) {
+            EXPECT_TRUE(item(kind, index)(s).isLock);
+            EXPECT_EQ(item(kind, index)(s).levelRequire, 0);
+        };
+    };
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::vector<BadCase> cases = {
         {"empty", "", "is not valid JSON", nullptr},
@@ -158,20 +166,25 @@ TEST_F(ShopDataTest, BadTablesAreLoggedAndStillIndexable) {
         {"record not an object", Edited([](json& d) { Item(d, 0, 4) = "Mackerel"; }),
          "listItem[4]: is not an object; skipped",
          [&](const ShopConfig& s) { EXPECT_TRUE(item(0, 4)(s).isLock) << "a locked placeholder"; }},
-        {"negative level", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = -3; }),
-         "\"levelRequire\" -3 is outside 0..37; using 0",
-         [&](const ShopConfig& s) { EXPECT_EQ(item(1, 2)(s).levelRequire, 0); }},
+        // A broken level or reservation locks the item, never hands it out at level 0.
+        {"negative level", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = -4; }),
+         "listItem[2]: \"levelRequire\" -4 is outside 0..37; the item is locked", locked(1, 2)},
         {"level past the last", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = 2147483647; }),
-         "\"levelRequire\" 2147483647 is outside 0..37; using 37",
-         [&](const ShopConfig& s) { EXPECT_EQ(item(1, 2)(s).levelRequire, 37); }},
+         "\"levelRequire\" 2147483647 is outside 0..37; the item is locked", locked(1, 2)},
         {"level past 32 bits", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = 4294967301LL; }),
-         "\"levelRequire\" holds 4294967301, not a 32-bit whole number",
-         [&](const ShopConfig& s) { EXPECT_EQ(item(1, 2)(s).levelRequire, 0); }},
+         "\"levelRequire\" holds 4294967301, not a 32-bit whole number; the item is locked", locked(1, 2)},
         {"level as a fraction", Edited([](json& d) { Item(d, 1, 2)["levelRequire"] = 5.5; }),
-         "\"levelRequire\" holds 5.5, not a 32-bit whole number", nullptr},
+         "\"levelRequire\" holds 5.5, not a 32-bit whole number; the item is locked", locked(1, 2)},
+        {"level as text", Edited([](json& d) { Item(d, 0, 3)["levelRequire"] = "3"; }),
+         "\"levelRequire\" holds \"3\", not a 32-bit whole number; the item is locked", locked(0, 3)},
+        {"level missing", Edited([](json& d) { Item(d, 2, 4).erase("levelRequire"); }),
+         "listItem[4]: \"levelRequire\" is missing; the item is locked", locked(2, 4)},
         {"lock as a number", Edited([](json& d) { Item(d, 0, 18)["isLock"] = 1; }),
-         "listItem[18]: \"isLock\" holds 1, not true or false",
-         [&](const ShopConfig& s) { EXPECT_FALSE(item(0, 18)(s).isLock); }},
+         "listItem[18]: \"isLock\" holds 1, not true or false; the item is locked", locked(0, 18)},
+        {"lock as text on a level item", Edited([](json& d) { Item(d, 1, 2)["isLock"] = "false"; }),
+         "\"isLock\" holds \"false\", not true or false; the item is locked", locked(1, 2)},
+        {"lock missing", Edited([](json& d) { Item(d, 1, 5).erase("isLock"); }),
+         "listItem[5]: \"isLock\" is missing; the item is locked", locked(1, 5)},
         {"name as a number", Edited([](json& d) { Item(d, 2, 1)["itemName"] = 5; }),
          "\"itemName\" holds 5, not text",
          [&](const ShopConfig& s) { EXPECT_EQ(item(2, 1)(s).itemName, ""); }},
@@ -179,7 +192,7 @@ TEST_F(ShopDataTest, BadTablesAreLoggedAndStillIndexable) {
          "listShopConfig[2].listItem[3]: \"itemInfo\" is missing",
          [&](const ShopConfig& s) { EXPECT_EQ(item(2, 3)(s).itemName, "Flame"); }},
         {"null value", Edited([](json& d) { Item(d, 2, 3)["levelRequire"] = nullptr; }),
-         "\"levelRequire\" holds null", nullptr},
+         "\"levelRequire\" holds null", locked(2, 3)},
         {"nested too deep", Edited([&](json& d) { Item(d, 0, 1)["itemName"] = json::parse("[[[[1]]]]"); }),
          "\"itemName\" holds a list", nullptr},
         {"far too deep", R"({"listShopConfig": [{"listItem": [{"itemName": )" + deep + "}]}]}",
@@ -225,6 +238,58 @@ TEST_F(ShopDataTest, AnUnreadableTableOwnsNothingButTheStarters) {
     for (int level = 0; level <= 37; ++level) EXPECT_EQ(GetNextItemUnlock(shop, level), nullptr);
     // One line for the file, one per section of placeholders: short enough to read.
     EXPECT_EQ(Complaints(log), 4u);
+}
+
+TEST_F(ShopDataTest, ABloatedTableIsRefusedUnreadWithOneErrorLine) {
+    const fs::path root = ScratchContent();
+    ASSERT_FALSE(root.empty());
+    fs::create_directories(root / "Data");
+    const std::string shipped = Shipped();
+    auto write = [&](size_t bytes) {
+        // The shipped table padded with spaces: still valid JSON.
+        std::ofstream(root / FILE_NAME, std::ios::trunc)
+            << shipped << std::string(bytes - shipped.size(), ' ');
+    };
+    write(TableReading::MAX_TABLE_BYTES + 1);
+    {
+        engine::LogCapture log;
+        const ShopConfig shop = LoadShopConfig(engine::Resources(root));
+        ExpectIndexable(shop, "bloated");
+        size_t errors = 0;
+        for (const engine::LogLine& l : log.Lines()) errors += l.level == engine::LogLevel::Error;
+        EXPECT_EQ(errors, 1u);
+        EXPECT_TRUE(Said(log, "is 4.0 MB, above the 4 MB a table may hold; not read"));
+        EXPECT_TRUE(shop.listShopConfig[0].listItem[1].isLock) << "nothing is handed out";
+    }
+    write(TableReading::MAX_TABLE_BYTES);
+    {
+        engine::LogCapture log;
+        const ShopConfig shop = LoadShopConfig(engine::Resources(root));
+        EXPECT_EQ(Complaints(log), 0u) << "at the limit it is read";
+        EXPECT_EQ(shop, ParseShopConfig(shipped, FILE_NAME));
+    }
+}
+
+TEST_F(ShopDataTest, RepeatedWarningsFromOneFileAreCappedWithACount) {
+    const std::string text = Edited([](json& d) {
+        json& fish = d["listShopConfig"][0]["listItem"];
+        for (int i = 0; i < 1000; ++i) {
+            json extra = fish[1];
+            extra["itemIndex"] = 20 + i;
+            fish.push_back(extra);
+        }
+    });
+    engine::LogCapture log;
+    const ShopConfig shop = ParseShopConfig(text, FILE_NAME);
+    ExpectIndexable(shop, "a thousand extra fish");
+    EXPECT_EQ(Complaints(log), TableReading::FileWarnings::MAX_WARNINGS_PER_FILE + 1);
+    EXPECT_TRUE(Said(log, "listItem[20]: \"itemIndex\" 20 is outside")) << "the first are shown";
+    EXPECT_FALSE(Said(log, "listItem[1019]"));
+    EXPECT_TRUE(Said(log, "Shop: Data/ShopConfig.json: 980 more warnings about this file not shown"));
+    // The next file starts its own count.
+    engine::LogCapture next;
+    ParseShopConfig(Edited([](json& d) { Item(d, 2, 3).erase("itemInfo"); }), FILE_NAME);
+    EXPECT_EQ(Complaints(next), 1u);
 }
 
 TEST_F(ShopDataTest, RecordsGoWhereTheirIndexSays) {
