@@ -140,6 +140,7 @@ int RunHeadless(const Options& opt) {
     engine::AppOptions ao;
     ao.headless = true;
     ao.pace = false;
+    ao.draw = false;
     engine::App app(engine, ao);
     app.Init();
     engine::EventSystem events(engine, app.GetRenderer());

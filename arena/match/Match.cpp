@@ -91,6 +91,7 @@ MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {
     engine::AppOptions ao;
     ao.headless = true;
     ao.pace = false;
+    ao.draw = false;
     engine::App app(engine, ao);
     app.Init();
     engine::EventSystem events(engine, app.GetRenderer());

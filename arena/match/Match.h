@@ -36,10 +36,10 @@ MatchSummary SummariseMatch(const ArenaManager& arena, uint32_t seed);
 // finish, returns the arena to its idle look and gives the summary.
 MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds = 240);
 
-// A whole match in a fresh headless engine seeded with seed (null renderer, silent audio), the
-// player's fish on autopilot unless told otherwise; with randomSteer the autopilot wanders and
-// boosts at random instead of hunting. The content root and the profile store must be installed.
-// The same seed and profile give the same summary.
+// A whole match in a fresh headless engine seeded with seed (null renderer drawing nothing, silent
+// audio), the player's fish on autopilot unless told otherwise; with randomSteer the autopilot
+// wanders and boosts at random instead of hunting. The content root and the profile store must be
+// installed. The same seed and profile give the same summary.
 MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay = true, bool randomSteer = false);
 
 // Starts a match shortly after the scene opens; after each end it waits, puts the arena back to its

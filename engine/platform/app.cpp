@@ -40,6 +40,7 @@ bool App::Init() {
             Vec2{static_cast<float>(_options.width), static_cast<float>(_options.height)});
         _nullDevice->SetFontPath(_options.fontPath);
         _renderer = std::make_unique<Renderer>(_engine, *_nullDevice);
+        _renderer->SetDrawing(_options.draw);
         _ready = true;
         return true;
     }

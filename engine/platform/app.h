@@ -35,6 +35,7 @@ struct AppOptions {
     std::string screenshotPath;  // written after the last frame of a maxFrames run
     bool fixedStep = false;      // every frame advances exactly one target frame time (repeatable)
     bool pace = true;            // sleep to the target frame rate (never headless)
+    bool draw = true;            // headless: false draws nothing (what the game reads back still holds)
 };
 
 class App {

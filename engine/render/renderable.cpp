@@ -25,6 +25,8 @@ struct Order {
     std::vector<Renderable::DrawEntry> sorted;
     std::vector<Renderable*> pending;
     size_t holes = 0;
+    // The merge writes here and swaps, so the two lists keep their room from merge to merge.
+    std::vector<Renderable::DrawEntry> spare;
 };
 Order& TheOrder() {
     static Order order;
@@ -107,7 +109,8 @@ const std::vector<Renderable::DrawEntry>& Renderable::DrawOrder() {
     if (order.pending.empty() && order.holes == 0) return order.sorted;
     std::vector<Renderable*>& pending = order.pending;
     std::sort(pending.begin(), pending.end(), DrawsBefore);
-    std::vector<DrawEntry> merged;
+    std::vector<DrawEntry>& merged = order.spare;
+    merged.clear();
     merged.reserve(order.sorted.size() - order.holes + pending.size());
     size_t j = 0;
     for (const DrawEntry& e : order.sorted) {
@@ -123,7 +126,7 @@ const std::vector<Renderable::DrawEntry>& Renderable::DrawOrder() {
         merged[i].renderable->_orderSlot = i;
         merged[i].renderable->_orderPending = false;
     }
-    order.sorted = std::move(merged);
+    order.sorted.swap(merged);
     pending.clear();
     order.holes = 0;
     return order.sorted;

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 Renderer* g_renderer = nullptr;
-}
+// One stamp for every renderer, so a group never mistakes another pass's answer for this one's.
+uint64_t g_frameStamp = 0;
+}  // namespace
 
 Renderer::Renderer(Engine& engine, RenderDevice& device) : _engine(engine), _device(device) {
     _previous = g_renderer;
@@ -31,18 +33,25 @@ Renderer* Renderer::Current() {
     return g_renderer;
 }
 
-Renderer::PassId Renderer::AddOverlayPass(int order, OverlayPass pass) {
+Renderer::PassId Renderer::AddOverlayPass(int order, OverlayPass pass, OverlayPass withoutDrawing) {
     PassId id = _nextPassId++;
-    Pass p{id, order, std::move(pass)};
+    auto p = std::make_unique<Pass>(Pass{id, order, std::move(pass), std::move(withoutDrawing)});
     // Stable: after every pass of the same order.
     auto at = std::upper_bound(_passes.begin(), _passes.end(), order,
-                               [](int o, const Pass& q) { return o < q.order; });
+                               [](int o, const std::unique_ptr<Pass>& q) { return o < q->order; });
     _passes.insert(at, std::move(p));
     return id;
 }
 
 void Renderer::RemoveOverlayPass(PassId id) {
-    std::erase_if(_passes, [id](const Pass& p) { return p.id == id; });
+    for (auto& p : _passes)
+        if (p->id == id) p->removed = true;
+    if (!_inPasses) std::erase_if(_passes, [](const std::unique_ptr<Pass>& p) { return p->removed; });
+}
+
+size_t Renderer::OverlayPassCount() const {
+    return static_cast<size_t>(std::count_if(_passes.begin(), _passes.end(),
+                                             [](const std::unique_ptr<Pass>& p) { return !p->removed; }));
 }
 
 std::vector<Renderable*> Renderer::CollectDrawList() const {
@@ -52,49 +61,69 @@ std::vector<Renderable*> Renderer::CollectDrawList() const {
     return list;
 }
 
-void Renderer::Render() {
-    _stats = {};
-    _device.BeginFrame();
+void Renderer::SpritePass(bool draw) {
     Camera* camera = Camera::Main();
-    Rect vp = _device.Viewport();
-    if (camera) {
-        _stats.hadCamera = true;
-        _warnedNoCamera = false;
-        _device.DrawRect(vp, camera->BackgroundColor(), true);
-        // Straight over the sorted list: a renderable made by a draw hook waits for the next merge,
-        // and one destroyed meanwhile leaves a null slot.
-        const std::vector<Renderable::DrawEntry>& order = Renderable::DrawOrder();
-        const Rect view = camera->WorldBounds();
-        // One stamp for every renderer, so a group never mistakes another pass's answer for this one's.
-        static uint64_t frameStamp = 0;
-        const uint64_t frame = ++frameStamp;
-        for (size_t i = 0; i < order.size(); ++i) {
-            Renderable* p = order[i].renderable;
-            if (!p || order[i].engine != &_engine) continue;
-            if (const CullingGroup* group = p->GetGameObject()->CullGroup();
-                group && !group->MayBeVisible(view, frame) && p->StaysInCullGroup()) {
-                ++_stats.culled;
-                continue;
+    if (!camera) {
+        if (draw && !_warnedNoCamera) {
+            const std::vector<Renderable::DrawEntry>& order = Renderable::DrawOrder();
+            const bool any = std::any_of(order.begin(), order.end(), [this](const Renderable::DrawEntry& e) {
+                return e.engine == &_engine;
+            });
+            if (any) {
+                Log::Warning("Renderer: no camera, sprites are not drawn");
+                _warnedNoCamera = true;
             }
-            p->Draw(_device, *camera);
-            ++_stats.renderables;
         }
-    } else if (!_warnedNoCamera && !CollectDrawList().empty()) {
-        Log::Warning("Renderer: no camera, sprites are not drawn");
-        _warnedNoCamera = true;
+        return;
     }
-    // A pass may add or remove passes while it runs: walk the ids, run a copy of each function.
-    std::vector<PassId> ids;
-    ids.reserve(_passes.size());
-    for (auto& p : _passes) ids.push_back(p.id);
-    for (PassId id : ids) {
-        auto it = std::find_if(_passes.begin(), _passes.end(), [id](const Pass& p) { return p.id == id; });
-        if (it == _passes.end() || !it->fn) continue;
-        OverlayPass fn = it->fn;
+    _stats.hadCamera = true;
+    _warnedNoCamera = false;
+    if (draw) _device.DrawRect(_device.Viewport(), camera->BackgroundColor(), true);
+    // Straight over the sorted list: a renderable made by a draw hook waits for the next merge,
+    // and one destroyed meanwhile leaves a null slot.
+    const std::vector<Renderable::DrawEntry>& order = Renderable::DrawOrder();
+    const Rect view = camera->WorldBounds();
+    const uint64_t frame = ++g_frameStamp;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i].engine != &_engine) continue;
+        Renderable* p = order[i].renderable;
+        if (!p) continue;
+        // The group hears the question whether or not anything is drawn: skeletons go by its answer.
+        if (const CullingGroup* group = p->GetGameObject()->CullGroup();
+            group && !group->MayBeVisible(view, frame) && p->StaysInCullGroup()) {
+            ++_stats.culled;
+            continue;
+        }
+        if (!draw) continue;
+        p->Draw(_device, *camera);
+        ++_stats.renderables;
+    }
+}
+
+void Renderer::RunPasses(bool draw) {
+    // This frame's passes: one added meanwhile waits for the next frame, one removed is skipped.
+    _running.clear();
+    for (auto& p : _passes)
+        if (!p->removed) _running.push_back(p.get());
+    _inPasses = true;
+    for (size_t i = 0; i < _running.size(); ++i) {
+        Pass* p = _running[i];
+        const OverlayPass& fn = draw ? p->fn : p->withoutDrawing;
+        if (p->removed || !fn) continue;
         fn(_device);
         ++_stats.overlays;
     }
-    _device.Present();
+    _inPasses = false;
+    std::erase_if(_passes, [](const std::unique_ptr<Pass>& p) { return p->removed; });
+}
+
+void Renderer::Render() {
+    _stats = {};
+    _stats.drawn = _drawing;
+    if (_drawing) _device.BeginFrame();
+    SpritePass(_drawing);
+    RunPasses(_drawing);
+    if (_drawing) _device.Present();
 }
 
 }  // namespace engine

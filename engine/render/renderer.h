@@ -2,7 +2,13 @@
 // The render system: in the engine's Render hook it clears the frame, draws every enabled renderable
 // through the main camera (sorted by layer, order, creation), runs the overlay passes (the UI canvas
 // registers one) in their order, and presents.
+//
+// With drawing off (headless runs that want no picture) a frame draws nothing and presents nothing;
+// it only works out what the game reads back from the drawing: which culling groups the camera
+// sees (a skeleton poses only a fish in view) and, through the passes that ask for it, the UI
+// layout. A match therefore plays exactly the same with and without a picture.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -32,10 +38,14 @@ public:
 
     void Render() override;
 
+    bool Drawing() const { return _drawing; }
+    void SetDrawing(bool on) { _drawing = on; }
+
     // Lower orders draw first; equal orders in the order they were added. The id removes it again.
-    PassId AddOverlayPass(int order, OverlayPass pass);
+    // withoutDrawing runs instead of the pass on frames that draw nothing (the UI's layout).
+    PassId AddOverlayPass(int order, OverlayPass pass, OverlayPass withoutDrawing = nullptr);
     void RemoveOverlayPass(PassId id);
-    size_t OverlayPassCount() const { return _passes.size(); }
+    size_t OverlayPassCount() const;
 
     // The renderables the pass would draw now, in draw order.
     std::vector<Renderable*> CollectDrawList() const;
@@ -45,6 +55,7 @@ public:
         int culled = 0;       // passed over with their culling group out of view
         int overlays = 0;
         bool hadCamera = false;
+        bool drawn = false;  // false on frames that draw nothing
     };
     const FrameStats& LastFrame() const { return _stats; }
 
@@ -53,13 +64,23 @@ private:
         PassId id;
         int order;
         OverlayPass fn;
+        OverlayPass withoutDrawing;
+        bool removed = false;
     };
+    // Walks the sprite pass: draws (or, without drawing, only asks the culling groups).
+    void SpritePass(bool draw);
+    void RunPasses(bool draw);
 
     Engine& _engine;
     RenderDevice& _device;
     Renderer* _previous = nullptr;
     RenderDevice* _previousDevice = nullptr;
-    std::vector<Pass> _passes;
+    // Passes stay where they are in memory while the frame runs them, so one may add or remove
+    // passes (itself too) from inside its call; removed ones go after the frame.
+    std::vector<std::unique_ptr<Pass>> _passes;
+    std::vector<Pass*> _running;  // this frame's passes, kept for its capacity
+    bool _inPasses = false;
+    bool _drawing = true;
     PassId _nextPassId = 1;
     FrameStats _stats;
     bool _warnedNoCamera = false;

@@ -133,6 +133,11 @@ Vec2 Canvas::PixelsToCanvas(Vec2 p, Rect vp) {
     return {(p.x - vp.x) * s, REFERENCE_HEIGHT - (p.y - vp.y) * s};
 }
 
+void Canvas::Layout() {
+    GameObject* root = GetGameObject();
+    if (root->ActiveInHierarchy()) LayoutRebuild::ForceRebuildLayout(root);
+}
+
 void Canvas::Draw(RenderDevice& device) {
     _stats = {};
     GameObject* root = GetGameObject();

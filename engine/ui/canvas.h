@@ -28,6 +28,8 @@ public:
 
     // Lays out and draws the canvas onto the device, inside its viewport.
     void Draw(RenderDevice& device);
+    // What Draw lays out, without drawing (frames that draw nothing still keep the layout).
+    void Layout();
     // Topmost raycast target under a canvas point, or null.
     GameObject* Raycast(Vec2 canvasPoint) const;
     // The same among the targets accept says yes to.

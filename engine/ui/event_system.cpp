@@ -23,7 +23,9 @@ EventSystem::EventSystem(Engine& engine) : EventSystem() {
 
 EventSystem::EventSystem(Engine& engine, Renderer& renderer, int overlayOrder) : EventSystem(engine) {
     _renderer = &renderer;
-    _passId = renderer.AddOverlayPass(overlayOrder, [this](RenderDevice& device) { DrawCanvases(device); });
+    _passId = renderer.AddOverlayPass(
+        overlayOrder, [this](RenderDevice& device) { DrawCanvases(device); },
+        [this](RenderDevice&) { LayOutCanvases(); });
 }
 
 EventSystem::EventSystem(IdleTag) : _idle(true) {}
@@ -225,6 +227,12 @@ void EventSystem::SetSelected(Component* handler) {
     if (old == handler) return;
     _selected.Reset(handler && AsHandler(handler) ? handler : nullptr);
     if (old) AsHandler(old)->OnDeselect();
+}
+
+void EventSystem::LayOutCanvases() {
+    Canvas::ActiveCanvases(_drawList);
+    for (Canvas* c : _drawList) c->Layout();
+    _drawList.clear();
 }
 
 void EventSystem::DrawCanvases(RenderDevice& device) {

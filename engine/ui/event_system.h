@@ -58,6 +58,8 @@ public:
 
     // Draws every active canvas, lowest sort order first.
     void DrawCanvases(RenderDevice& device);
+    // Their layout only, on frames that draw nothing.
+    void LayOutCanvases();
 
 private:
     struct PointerState {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/arena/arena_fixture.h"
+#include "tests/support/Command.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(SummaryTable, TwentySeedsPrintTheLinesKeptInTheTable) {
     ASSERT_TRUE(in) << table;
     const std::vector<std::string> want = Lines({std::istreambuf_iterator<char>(in), {}});
     ASSERT_EQ(want.size(), 20u);
-    const std::vector<std::string> got = Lines(arena_test::CommandOutput(
+    const std::vector<std::string> got = Lines(test_support::CommandOutput(
         std::string(BLADEFIN_BINARY) + " --headless --autoplay --matches 20 --seed 1 --quiet 2>/dev/null"));
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "match " << i + 1;

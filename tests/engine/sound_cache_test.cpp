@@ -1,7 +1,6 @@
 #include "engine/audio/sound_cache.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -29,11 +29,8 @@ class SoundCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetQuiet(true);
-        std::string pattern = (fs::temp_directory_path() / "bladefin-sound-cache-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir = buf.data();
+        ASSERT_FALSE(temp.Path().empty());
+        dir = temp.Path();
         fs::create_directories(dir / "content" / "Sounds");
         savedRoot = Resources::Current().Root();
         Resources::Current().SetRoot(dir / "content");
@@ -43,14 +40,13 @@ protected:
         SoundCache::SetFolder({});
         SoundCache::ForgetAll();
         Resources::Current().SetRoot(savedRoot);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     void WriteSound(const std::string& name, const std::string& json) {
         std::ofstream(dir / "content" / "Sounds" / (name + ".json")) << json;
     }
     static int64_t Renders() { return SoundCache::GetStats().renders; }
 
+    test_support::TempFolder temp{"sound-cache"};
     fs::path dir, savedRoot;
 };
 

@@ -3,7 +3,6 @@
 // combo banners over the music, the sprint and monster loops, an explosion and the boss warning —
 // staggered as a combo plays them and then all on the same sample.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/resources.h"
 #include "shell/SFXManager.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -42,11 +42,8 @@ class MixCapture : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetQuiet(true);
-        std::string pattern = (fs::temp_directory_path() / "bladefin-mix-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir = buf.data();
+        ASSERT_FALSE(temp.Path().empty());
+        dir = temp.Path();
         file = dir / "mix.raw";
         // Written as fast as it is mixed: the test waits on the file, never on the clock.
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -61,8 +58,6 @@ protected:
         unsetenv("SDL_DISKAUDIOFILE");
         unsetenv("SDL_DISKAUDIODELAY");
         Resources::Current().SetRoot(savedRoot);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     size_t CapturedFrames() const {
@@ -87,6 +82,7 @@ protected:
         return out;
     }
 
+    test_support::TempFolder temp{"mix"};
     fs::path dir, file, savedRoot;
 };
 
