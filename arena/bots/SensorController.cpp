@@ -7,22 +7,6 @@
 #include "arena/fish/Player.h"
 #include "engine/physics/physics.h"
 
-namespace SensorLayers {
-
-void Setup(engine::PhysicsWorld& world) {
-    world.SetLayerName(TARGET, TARGET_NAME);
-    world.SetLayerName(DANGER, DANGER_NAME);
-    world.SetLayerName(TERRAIN, TERRAIN_NAME);
-    for (int sensor : {TARGET, DANGER, TERRAIN})
-        for (int other = 0; other < engine::PhysicsWorld::LAYER_COUNT; ++other)
-            world.SetLayerCollision(sensor, other, false);
-    world.SetLayerCollision(TARGET, Layers::MODEL, true);
-    world.SetLayerCollision(DANGER, Layers::WEAPON, true);
-    world.SetLayerCollision(TERRAIN, Layers::DEFAULT, true);
-}
-
-}  // namespace SensorLayers
-
 void SensorController::Awake() {
     if (!_controller) _controller = GetComponent<EnemyController>();
     if (!_player) _player = GetComponent<Player>();

@@ -9,27 +9,6 @@ class EnemyController;
 class Player;
 class TargetSensor;
 class DangerSensor;
-namespace engine {
-class PhysicsWorld;
-}
-
-// Physics layers of the sensors: each trigger hears only what it looks for, so a sensor sweeping
-// past the scenery or past other sensors costs nothing.
-namespace SensorLayers {
-
-constexpr int TARGET = 10;   // hears fish bodies (Model)
-constexpr int DANGER = 11;   // hears blades (Weapon) and whatever else is set to meet it (the monster)
-constexpr int TERRAIN = 12;  // hears the scenery (Default)
-
-constexpr const char* TARGET_NAME = "TargetSensor";
-constexpr const char* DANGER_NAME = "DangerSensor";
-constexpr const char* TERRAIN_NAME = "TerrainDetection";
-
-// Names the three layers and makes each meet only its own kind of collider. Run after
-// Layers::Setup.
-void Setup(engine::PhysicsWorld& world);
-
-}  // namespace SensorLayers
 
 class SensorController : public engine::Component {
 public:

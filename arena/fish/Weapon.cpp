@@ -61,7 +61,7 @@ void Weapon::SortHeadLayout() {
         FishHead* head = ch->GetComponent<FishHead>();
         if (!head) continue;
         ch->GetTransform().SetLocalPosition({0, _minLayoutY + static_cast<float>(i) * spacing, 0});
-        if (head->_imgHead) head->_imgHead->SetSortingOrder(i + 2);
+        if (head->_imgHead) head->_imgHead->SetSortingOrder(DrawOrder::HEAD + i);
         ++i;
     }
 }

@@ -2,6 +2,7 @@
 // The name tag above a fish: its name and flag, lifted as the fish grows.
 #include <string>
 
+#include "arena/Layers.h"
 #include "engine/core/engine.h"
 #include "engine/render/renderable.h"
 
@@ -32,7 +33,7 @@ public:
     static constexpr float TEXT_GAP = 1.6f;  // from the flag's centre to where the name starts
     // The player's own tag draws above every other tag (and the fish's own blade and heads), in
     // gold with a dark outline; the eclipse still darkens it.
-    static constexpr int OWN_TAG_ORDER = 30;
+    static constexpr int OWN_TAG_ORDER = DrawOrder::OWN_TAG;
     static constexpr engine::Color OWN_COLOR{1.0f, 0.84f, 0.25f, 1};
     static constexpr engine::Color OWN_OUTLINE{0.1f, 0.11f, 0.23f, 1};
 

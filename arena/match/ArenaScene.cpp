@@ -212,7 +212,7 @@ void BuildScenery(GameObject* scenery, const json& map) {
         o->SetTag(t.value("tag", std::string(Layers::TAG_TERRAIN)));
         auto* sr = o->AddComponent<engine::SpriteRenderer>(t.value("sprite", std::string()));
         sr->SetSize(ReadVec(t.value("size", json()), {1, 1}));
-        sr->SetSortingOrder(-3);
+        sr->SetSortingOrder(DrawOrder::SCENERY);
         const json c = t.value("collider", json::object());
         engine::Collider2D* col = nullptr;
         if (c.value("shape", std::string("box")) == "circle")
@@ -230,7 +230,7 @@ void BuildScenery(GameObject* scenery, const json& map) {
         const float s = ReadNum(d, "scale", 1);
         o->GetTransform().SetLocalScale({s, s, 1});
         auto* sr = o->AddComponent<engine::SpriteRenderer>(d.value("sprite", std::string()));
-        sr->SetSortingOrder(static_cast<int>(ReadNum(d, "sortingOrder", -5)));
+        sr->SetSortingOrder(static_cast<int>(ReadNum(d, "sortingOrder", DrawOrder::DECOR)));
     }
 }
 
@@ -286,17 +286,17 @@ GameObject* BuildBotTemplate(GameObject* parent, bool isBoss) {
 
     player->_itemPlayerInfo = Templates::BuildNameTag(root, isBoss)->GetComponent<ItemPlayerInfo>();
 
-    GameObject* target = SensorChild(root, "TargetSensor", SensorLayers::TARGET, TARGET_SENSOR_RADIUS);
+    GameObject* target = SensorChild(root, "TargetSensor", Layers::TARGET_SENSOR, TARGET_SENSOR_RADIUS);
     auto* targetSensor = target->AddComponent<TargetSensor>();
     targetSensor->_sensorController = sensor;
     sensor->_targetSensor = targetSensor;
 
-    GameObject* danger = SensorChild(root, "DangerSensor", SensorLayers::DANGER, DANGER_SENSOR_RADIUS);
+    GameObject* danger = SensorChild(root, "DangerSensor", Layers::DANGER_SENSOR, DANGER_SENSOR_RADIUS);
     auto* dangerSensor = danger->AddComponent<DangerSensor>();
     dangerSensor->_sensorController = sensor;
     sensor->_dangerSensor = dangerSensor;
 
-    GameObject* probe = SensorChild(root, "TerrainDetection", SensorLayers::TERRAIN, TERRAIN_PROBE_RADIUS);
+    GameObject* probe = SensorChild(root, "TerrainDetection", Layers::TERRAIN_SENSOR, TERRAIN_PROBE_RADIUS);
     probe->AddComponent<TerrainDetection>()->_mainController = controller;
     return root;
 }
@@ -531,7 +531,6 @@ void StartSandbox(GameObject* canvas, ArenaManager* arena, const Hud& hud) {
 ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& options) {
     if (!eng.ActiveScene()) eng.SetActiveScene(eng.CreateScene("Arena"));
     Layers::Setup(eng.Physics());
-    SensorLayers::Setup(eng.Physics());
     GameManager::SetCurrentGameMode(Config::GAME_MODE::ARENA);
     Catalogues* cat = Catalogues::Instance();
     if (!cat->IsLoaded()) cat->LoadAll();

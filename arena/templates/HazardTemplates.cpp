@@ -42,42 +42,9 @@ using engine::Log;
 using engine::Vec2;
 using nlohmann::json;
 
-namespace HazardLayers {
-
-void Setup(engine::PhysicsWorld& world) {
-    const std::pair<int, const char*> layers[] = {{ITEM, ITEM_NAME},
-                                                  {SUSHI, SUSHI_NAME},
-                                                  {MAGNET, MAGNET_NAME},
-                                                  {MONSTER, MONSTER_NAME},
-                                                  {MINE, MINE_NAME}};
-    for (auto [layer, name] : layers) {
-        world.SetLayerName(layer, name);
-        for (int other = 0; other < engine::PhysicsWorld::LAYER_COUNT; ++other)
-            world.SetLayerCollision(layer, other, false);
-    }
-    world.SetLayerCollision(ITEM, Layers::MODEL, true);
-    world.SetLayerCollision(SUSHI, Layers::MODEL, true);
-    world.SetLayerCollision(SUSHI, MAGNET, true);
-    world.SetLayerCollision(MONSTER, Layers::MODEL, true);
-    world.SetLayerCollision(MONSTER, SensorLayers::DANGER, true);
-    world.SetLayerCollision(MINE, Layers::MODEL, true);
-    world.SetLayerCollision(MINE, Layers::WEAPON, true);
-}
-
-}  // namespace HazardLayers
-
 namespace HazardTemplates {
 
 namespace {
-
-// Under the fish (body 1, tail 0), over the scenery (-3) and the decor (-5).
-constexpr int ORDER_FLOOR = -1;
-constexpr int ORDER_FOLLOWER = 0;
-constexpr int ORDER_MINE = 4;
-constexpr int ORDER_WARNING = 24;
-constexpr int ORDER_MONSTER = 25;
-constexpr int ORDER_EXPLOSION = 30;
-constexpr int ORDER_ECLIPSE = 40;  // over everything in the world, name tags and arrows included
 
 // The arena camera is close in (a young fish is about a tenth of the screen's height): a buff at the
 // art's own size would dwarf the fish that takes it, so the pick-up is drawn and touched at this
@@ -129,13 +96,13 @@ json Descriptor(const char* path) {
 GameObject* BuildEnergy(const json& d, GameObject* parent, std::string_view source) {
     const Reader r(d, source);
     GameObject* root = Make("Energy", parent);
-    root->SetLayer(HazardLayers::ITEM);
+    root->SetLayer(Layers::ITEM);
     Trigger(root, r.Sub("collider"), 0.54f);
     auto* energy = root->AddComponent<Energy>();
     // The picture on the pick-up itself: one object per pick-up, and there are two per point.
     auto* sr = root->AddComponent<engine::SpriteRenderer>(r.Str("sprite", "Sprites/Food/energy"));
     sr->SetSize(r.Vec("size", {1.2f, 1.2f}));
-    sr->SetSortingOrder(ORDER_FLOOR);
+    sr->SetSortingOrder(DrawOrder::PICKUP);
     energy->_picture = sr;
     const Reader pulse = r.Sub("pulse");
     energy->_pulseScale = pulse.Num("scale", energy->_pulseScale);
@@ -146,11 +113,11 @@ GameObject* BuildEnergy(const json& d, GameObject* parent, std::string_view sour
 GameObject* BuildSushi(const json& d, GameObject* parent, std::string_view source) {
     const Reader r(d, source);
     GameObject* root = Make("Sushi_" + r.Str("name", "sushi"), parent);
-    root->SetLayer(HazardLayers::SUSHI);
+    root->SetLayer(Layers::SUSHI);
     auto* col = Trigger(root, r.Sub("collider"), 0.42f);
     auto* sushi = root->AddComponent<Sushi>();
     sushi->_colider = col;
-    Picture("Sprite", root, r.Str("sprite"), r.Vec("size", {1, 1}), ORDER_FLOOR);
+    Picture("Sprite", root, r.Str("sprite"), r.Vec("size", {1, 1}), DrawOrder::PICKUP);
     return root;
 }
 
@@ -160,9 +127,9 @@ GameObject* BuildFishSlices(const json& d, GameObject* parent, std::string_view 
     auto* slices = root->AddComponent<FishSlices>();
     // About a young fish's length: the art is drawn at twice that.
     const Vec2 size = r.Vec("size", {1.0f, 0.5f});
-    slices->_bone = Picture("Bone", root, r.Str("bone", "Sprites/Food/bone"), size, ORDER_FLOOR);
+    slices->_bone = Picture("Bone", root, r.Str("bone", "Sprites/Food/bone"), size, DrawOrder::PICKUP);
     slices->_boneFade =
-        Picture("BoneFade", root, r.Str("boneFade", "Sprites/Food/bone_fade"), size, ORDER_FLOOR);
+        Picture("BoneFade", root, r.Str("boneFade", "Sprites/Food/bone_fade"), size, DrawOrder::PICKUP);
     slices->_bone->GetGameObject()->SetActive(false);
     slices->_boneFade->GetGameObject()->SetActive(false);
     return root;
@@ -176,7 +143,7 @@ GameObject* BuildFishSmall(const json& d, GameObject* parent, std::string_view s
     GameObject* anim = Make("Animation", root);
     follower->_animation = anim;
     engine::SpriteRenderer* sr =
-        Picture("Sprite", anim, r.Str("sprite"), r.Vec("size", {1, 1}), ORDER_FOLLOWER, 90);
+        Picture("Sprite", anim, r.Str("sprite"), r.Vec("size", {1, 1}), DrawOrder::FOLLOWER, 90);
     follower->_sprite = sr->GetGameObject();
     const Reader swim = r.Sub("swim");
     follower->_wiggleDegrees = swim.Num("wiggleDegrees", follower->_wiggleDegrees);
@@ -193,21 +160,22 @@ GameObject* BuildBuff(const json& d, GameObject* parent, std::string_view source
         type = Config::BUFF_TYPE::SHIELD;
     }
     GameObject* root = Make("Buff_" + r.Str("name", "buff"), parent);
-    root->SetLayer(HazardLayers::ITEM);
+    root->SetLayer(Layers::ITEM);
     auto* col = Trigger(root, r.Sub("collider"), 0.7f);
     col->SetRadius(col->Radius() * BUFF_LOOK_SCALE);
     // The icon is the first child: it goes when the buff is attached.
     const float look = BUFF_LOOK_SCALE;
     engine::SpriteRenderer* icon =
-        Picture("Icon", root, r.Str("icon"), {0.96f * look, 0.96f * look}, ORDER_FLOOR + 1);
+        Picture("Icon", root, r.Str("icon"), {0.96f * look, 0.96f * look}, DrawOrder::PICKUP + 1);
     engine::SpriteRenderer* bubble =
-        Picture("Bubble", root, r.Str("bubble"), {1.6f * look, 1.6f * look}, ORDER_FLOOR);
+        Picture("Bubble", root, r.Str("bubble"), {1.6f * look, 1.6f * look}, DrawOrder::PICKUP);
     Buff* buff = nullptr;
     if (type == Config::BUFF_TYPE::SPEED) {
         auto* speed = root->AddComponent<BuffSpeed>();
         speed->_bubble = bubble->GetGameObject();
         // Wind streaks behind the fish: the model's frame faces up, the art right.
-        engine::SpriteRenderer* anim = Picture("Anim", root, r.Str("effect"), {2.6f, 2.6f}, ORDER_FLOOR, 90);
+        engine::SpriteRenderer* anim =
+            Picture("Anim", root, r.Str("effect"), {2.6f, 2.6f}, DrawOrder::PICKUP, 90);
         anim->GetGameObject()->SetActive(false);
         speed->_anim = anim->GetGameObject();
         buff = speed;
@@ -215,12 +183,12 @@ GameObject* BuildBuff(const json& d, GameObject* parent, std::string_view source
         auto* magnet = root->AddComponent<BuffVacum>();
         magnet->_bubble = bubble->GetGameObject();
         GameObject* area = Make("VacumArea", root);
-        area->SetLayer(HazardLayers::MAGNET);
+        area->SetLayer(Layers::MAGNET);
         const float radius = std::max(0.1f, r.Num("magnetRadius", 4.5f));
         area->AddComponent<engine::CircleCollider2D>(radius)->SetIsTrigger(true);
         area->AddComponent<VacumArea>();
         engine::SpriteRenderer* rings =
-            Picture("Effect", area, r.Str("effect"), {radius * 2, radius * 2}, ORDER_FLOOR - 1);
+            Picture("Effect", area, r.Str("effect"), {radius * 2, radius * 2}, DrawOrder::PICKUP - 1);
         rings->SetAlpha(0.35f);  // it reaches past the edges of the view: a hint, not a wall
         area->SetActive(false);
         magnet->_vacumArea = area;
@@ -236,7 +204,7 @@ GameObject* BuildBuff(const json& d, GameObject* parent, std::string_view source
 GameObject* BuildMonster(const json& d, GameObject* parent, std::string_view source) {
     const Reader r(d, source);
     GameObject* root = Make("Monster", parent);
-    root->SetLayer(HazardLayers::MONSTER);
+    root->SetLayer(Layers::MONSTER);
     auto* body = root->AddComponent<engine::Rigidbody2D>();
     body->SetKinematic(true);
     auto* carrier = root->AddComponent<Player>();
@@ -253,14 +221,14 @@ GameObject* BuildMonster(const json& d, GameObject* parent, std::string_view sou
     box->SetIsTrigger(true);
     monster->_collider = box;
     Picture("Sprite", root, r.Str("sprite", "Sprites/Hazards/monster"), r.Vec("size", {10, 4.4f}),
-            ORDER_MONSTER);
+            DrawOrder::MONSTER);
     return root;
 }
 
 GameObject* BuildBomb(const json& d, GameObject* parent, std::string_view source) {
     const Reader r(d, source);
     GameObject* root = Make("SeaMine", parent);
-    root->SetLayer(HazardLayers::MINE);
+    root->SetLayer(Layers::MINE);
     auto* carrier = root->AddComponent<Player>();
     carrier->_isExplosion = true;
     auto* bomb = root->AddComponent<Bomb>();
@@ -268,7 +236,8 @@ GameObject* BuildBomb(const json& d, GameObject* parent, std::string_view source
     bomb->_collider = Trigger(root, r.Sub("collider"), 0.5f);
     bomb->_spriteNormal = r.Str("sprite", "Sprites/Hazards/mine");
     bomb->_spriteRed = r.Str("spriteRed");
-    bomb->_imgBomb = Picture("Image", root, bomb->_spriteNormal, r.Vec("size", {1.2f, 1.2f}), ORDER_MINE);
+    bomb->_imgBomb =
+        Picture("Image", root, bomb->_spriteNormal, r.Vec("size", {1.2f, 1.2f}), DrawOrder::MINE);
     bomb->_xRange = r.Nums("xRange", bomb->_xRange);
     bomb->_yRange = std::fabs(r.Num("yRange", bomb->_yRange));
     bomb->_timeColorChange = r.Num("timeColorChange", bomb->_timeColorChange);
@@ -291,7 +260,7 @@ GameObject* BuildExplosion(const json& d, GameObject* parent, std::string_view s
     blast->_lifetime = r.Num("lifetime", blast->_lifetime);
     blast->_name = r.Str("name", Explosion::NAME);
     blast->_image = Picture("Image", root, blast->_frames.empty() ? std::string() : blast->_frames.front(),
-                            r.Vec("size", {10, 10}), ORDER_EXPLOSION);
+                            r.Vec("size", {10, 10}), DrawOrder::EXPLOSION);
     return root;
 }
 
@@ -300,7 +269,7 @@ GameObject* BuildWarningLine(const json& monster, GameObject* parent) {
     GameObject* line = Make("WarningLine", parent);
     auto* sr = line->AddComponent<engine::SpriteRenderer>(r.Str("sprite", "Sprites/Hazards/warning_line"));
     sr->SetSize({r.Num("width", 88), r.Num("height", 0.6f)});
-    sr->SetSortingOrder(ORDER_WARNING);
+    sr->SetSortingOrder(DrawOrder::WARNING);
     line->SetActive(false);
     return line;
 }
@@ -310,7 +279,7 @@ GameObject* BuildEclipseMask(const json& d, GameObject* camera) {
     GameObject* mask = Make("EclipseMask", camera);
     auto* sr = mask->AddComponent<engine::SpriteRenderer>(r.Str("sprite", "Sprites/Effects/eclipse_mask"));
     sr->SetSortingLayer(engine::SortingLayer::FOREGROUND);
-    sr->SetSortingOrder(ORDER_ECLIPSE);
+    sr->SetSortingOrder(DrawOrder::ECLIPSE);
     if (const engine::Camera* cam = camera ? camera->GetComponent<engine::Camera>() : nullptr)
         sr->SetSize({cam->HalfWidth() * 2.2f, cam->HalfHeight() * 2.2f});
     sr->SetAlpha(0);
@@ -351,7 +320,6 @@ void AddShieldGains(Catalogues& cat) {
 
 void InstallArenaParts(ArenaManager& arena, GameObject* templateParent, GameObject* world) {
     engine::Engine& eng = engine::Engine::Current();
-    HazardLayers::Setup(eng.Physics());
     GameObject* self = arena.GetGameObject();
     ArenaFood* food = self->GetComponent<ArenaFood>();
     if (!food) food = self->AddComponent<ArenaFood>();

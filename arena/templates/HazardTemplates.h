@@ -1,9 +1,8 @@
 #pragma once
 // The templates of the arena's food, buffs, followers and hazards, built from the descriptors under
-// content/Models (Food, Buffs, FishSmalls, Hazards), the physics layers they live on, and the
-// off-screen arrow rule the hazards share. Like the fish factories, every builder takes a parsed
-// descriptor (anything but an object counts as empty), logs fields of the wrong kind and builds a
-// working template whatever it was given.
+// content/Models (Food, Buffs, FishSmalls, Hazards), and the off-screen arrow rule the hazards share. Like
+// the fish factories, every builder takes a parsed descriptor (anything but an object counts as empty), logs
+// fields of the wrong kind and builds a working template whatever it was given.
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
@@ -16,28 +15,6 @@ namespace engine {
 class Collider2D;
 class PhysicsWorld;
 }  // namespace engine
-
-// Who meets whom among the pick-ups and hazards. Every one of these is a trigger, so only our own
-// overlap pass ever sees them.
-namespace HazardLayers {
-
-constexpr int ITEM = 13;     // energy and buffs: taken by fish bodies only
-constexpr int SUSHI = 14;    // sushi: eaten by fish bodies, pulled by magnets
-constexpr int MAGNET = 15;   // a magnet's pull area: hears sushi only
-constexpr int MONSTER = 16;  // the monster: kills fish bodies, and the bots' danger sensors hear it
-constexpr int MINE = 17;  // sea mines: blown by fish bodies and blades (never by the walls they fall through)
-
-constexpr const char* ITEM_NAME = "Item";
-constexpr const char* SUSHI_NAME = "Sushi";
-constexpr const char* MAGNET_NAME = "Magnet";
-constexpr const char* MONSTER_NAME = "Monster";
-constexpr const char* MINE_NAME = "Mine";
-
-// Names the layers and sets their rows of the matrix. Run after Layers::Setup and
-// SensorLayers::Setup (the latter silences the sensor layers, and the monster must reach one).
-void Setup(engine::PhysicsWorld& world);
-
-}  // namespace HazardLayers
 
 namespace HazardTemplates {
 

@@ -35,15 +35,6 @@ using DescriptorReading::Reader;
 
 namespace {
 
-// Draw order inside one fish, back to front. Heads on the blade take 2 and up (the column's rule).
-constexpr int ORDER_TRAIL = -2;
-constexpr int ORDER_TAIL = 0;
-constexpr int ORDER_BODY = 1;
-constexpr int ORDER_BLADE = 1;
-constexpr int ORDER_FIN = 14;
-constexpr int ORDER_SHIELD = 20;
-constexpr int ORDER_CROWN = 21;
-
 GameObject* Make(const std::string& name, GameObject* parent, Vec2 pos = {}, float rotation = 0) {
     GameObject* o = engine::Engine::Current().CreateGameObject(name, parent);
     o->GetTransform().SetLocalPosition({pos.x, pos.y, 0});
@@ -92,7 +83,7 @@ void FillEmitter(engine::ParticleEmitter* e, const Reader& r) {
     const std::string sprite = r.Str("sprite");
     e->_sprite = HasArt(sprite) ? sprite : std::string(engine::DOT_TEXTURE);
     e->_worldSpace = true;
-    e->SetSortingOrder(ORDER_TRAIL);
+    e->SetSortingOrder(DrawOrder::TRAIL);
 }
 
 engine::AnimationClip SwimClip(const Reader& parts, float cycle, const std::vector<std::string>& present) {
@@ -154,7 +145,7 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
     const Reader parts = r.Sub("parts");
     std::vector<std::string> present;
     const std::pair<const char*, int> order[] = {
-        {"tail", ORDER_TAIL}, {"body", ORDER_BODY}, {"fin", ORDER_FIN}};
+        {"tail", DrawOrder::TAIL}, {"body", DrawOrder::BODY}, {"fin", DrawOrder::FIN}};
     for (auto [name, sorting] : order) {
         const Reader p = parts.Sub(name);
         const std::string sprite = p.Str("sprite");
@@ -173,7 +164,7 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
         GameObject* pic = Make("body", body);
         auto* sr = pic->AddComponent<engine::SpriteRenderer>(r.Str("sprite"));
         sr->SetSize(size);
-        sr->SetSortingOrder(ORDER_BODY);
+        sr->SetSortingOrder(DrawOrder::BODY);
         model->_image = sr;
     }
     anim->AddClip(SwimClip(parts, std::max(0.1f, r.Num("swimCycle", 1.8f)), present));
@@ -191,7 +182,7 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
 
     GameObject* crown = Make("Crown", body, slots.Vec("crown", {0, size.y * 0.9f}));
     auto* crownSr = crown->AddComponent<engine::SpriteRenderer>();
-    crownSr->SetSortingOrder(ORDER_CROWN);
+    crownSr->SetSortingOrder(DrawOrder::CROWN);
     crown->SetActive(false);
     model->_crowSlot = crownSr;
     const std::vector<std::string> crowns = r.Strings("crownSprites");
@@ -204,7 +195,7 @@ GameObject* BuildFishModel(const json& d, GameObject* parent, std::string_view s
         bubble->AddComponent<engine::SpriteRenderer>(shield.Str("sprite", "Sprites/Effects/shield_bubble"));
     const float radius = shield.Num("radius", std::max(size.x, size.y) * 0.6f);
     bubbleSr->SetSize({radius * 2, radius * 2});
-    bubbleSr->SetSortingOrder(ORDER_SHIELD);
+    bubbleSr->SetSortingOrder(DrawOrder::SHIELD);
     bubble->SetActive(false);
     model->_shield = bubble;
 
@@ -248,7 +239,7 @@ GameObject* BuildWeapon(const json& d, GameObject* parent, std::string_view sour
     GameObject* pic = Make("Sprite", root, r.Vec("spriteOffset", {size.x * 0.5f, 0}) + mount);
     auto* sr = pic->AddComponent<engine::SpriteRenderer>(r.Str("sprite"));
     sr->SetSize(size);
-    sr->SetSortingOrder(ORDER_BLADE);
+    sr->SetSortingOrder(DrawOrder::BLADE);
 
     // The column runs along the blade: the layout's own +y points down the blade's +x.
     GameObject* layout = Make("HeadLayout", root, r.Vec("headLayout", {size.x * 0.2f, 0}) + mount, -90);
@@ -287,7 +278,7 @@ GameObject* BuildTrail(const json& d, GameObject* parent, std::string_view sourc
         ribbon->_spread = 0;
         if (!colors.empty()) ribbon->_startColor = ParseColor(colors[0], ribbon->_startColor);
         if (colors.size() > 1) ribbon->_endColor = ParseColor(colors[1], ribbon->_endColor);
-        ribbon->SetSortingOrder(ORDER_TRAIL);
+        ribbon->SetSortingOrder(DrawOrder::TRAIL);
         trail->_trailNormal = ribbon;
     }
     return root;
@@ -302,7 +293,7 @@ GameObject* BuildFishHead(const json& d, GameObject* parent, std::string_view so
     GameObject* pic = Make("Image", root, {}, 90);
     auto* sr = pic->AddComponent<engine::SpriteRenderer>(head->_listHead.empty() ? std::string()
                                                                                  : head->_listHead[0]);
-    sr->SetSortingOrder(2);
+    sr->SetSortingOrder(DrawOrder::HEAD);
     head->_imgHead = sr;
     return root;
 }
@@ -316,7 +307,7 @@ GameObject* BuildBlood(const json& d, GameObject* parent, std::string_view sourc
     auto* stain = stainObj->AddComponent<engine::SpriteRenderer>(r.Str("sprite", "Sprites/Effects/blood"));
     const Vec2 splash = r.Vec("splashScale", {0.6f, 1.0f});
     stainObj->GetTransform().SetLocalScale({splash.y, splash.y, 1});
-    stain->SetSortingOrder(-5);  // under the fish
+    stain->SetSortingOrder(DrawOrder::DECOR);  // under the fish
     auto* fade = root->AddComponent<BloodStain>();
     fade->_stain = stain;
     fade->_fadeTime = lifetime;
@@ -338,7 +329,7 @@ GameObject* BuildBlood(const json& d, GameObject* parent, std::string_view sourc
     if (colors.size() > 1) drops->_endColor = ParseColor(colors[1], drops->_endColor);
     drops->_sprite = (!sprites.empty() && HasArt(sprites[0])) ? sprites[0] : std::string(engine::DOT_TEXTURE);
     drops->_duration = 0.01f;
-    drops->SetSortingOrder(30);
+    drops->SetSortingOrder(DrawOrder::EXPLOSION);
     return root;
 }
 

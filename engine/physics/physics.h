@@ -48,6 +48,11 @@ public:
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
 
+    // Friction of every solid shape against another (Box2D mixes the two shapes' values by their
+    // geometric mean; all shapes share this one). Box2D's own 0.2 until set.
+    void SetFriction(float friction);
+    float Friction() const;
+
     // Layer names: 0 is "Default"; others are whatever the game calls them.
     void SetLayerName(int layer, std::string name);
     const std::string& LayerName(int layer) const;

@@ -46,6 +46,14 @@ int PhysicsWorld::NameToLayer(std::string_view name) const {
     return -1;
 }
 
+void PhysicsWorld::SetFriction(float friction) {
+    _backend->SetFriction(friction);
+}
+
+float PhysicsWorld::Friction() const {
+    return _backend->_friction;
+}
+
 uint32_t PhysicsWorld::LayerBit(int layer) {
     return (layer >= 0 && layer < LAYER_COUNT) ? (1u << layer) : 0u;
 }

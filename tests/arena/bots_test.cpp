@@ -24,7 +24,6 @@ protected:
 
     void SetUp() override {
         ArenaFixture::SetUp();
-        SensorLayers::Setup(_engine->Physics());
         Catalogues* cat = Catalogues::Instance();
         cat->_bossModels.clear();
         for (int b = 0; b < BOSSES; ++b) {

@@ -2,6 +2,7 @@
 // arena scene built and run headless.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +92,33 @@ TEST_F(TemplatesTest, DescriptorValuesReachTheTemplates) {
     EXPECT_EQ(blade->GetGameObject()->Layer(), Layers::WEAPON);
     EXPECT_EQ(_engine->Physics().NameToLayer("Weapon"), Layers::WEAPON);
     EXPECT_FALSE(_engine->Physics().GetLayerCollision(Layers::MODEL, Layers::MODEL));
+}
+
+// The one layer table sets the whole matrix in one call: each sensor, pick-up and hazard layer
+// meets exactly its own kinds, and the fish's own layers keep their rules.
+TEST_F(TemplatesTest, LayerTableMeetsExactlyTheKindsEachLayerIsFor) {
+    using namespace Layers;
+    const engine::PhysicsWorld& world = _engine->Physics();
+    const int quiet[] = {TARGET_SENSOR, DANGER_SENSOR, TERRAIN_SENSOR, ITEM, SUSHI, MAGNET, MONSTER, MINE};
+    const std::pair<int, int> meets[] = {
+        {TARGET_SENSOR, MODEL}, {DANGER_SENSOR, WEAPON}, {TERRAIN_SENSOR, DEFAULT}, {ITEM, MODEL},
+        {SUSHI, MODEL},         {SUSHI, MAGNET},         {MONSTER, MODEL},          {MONSTER, DANGER_SENSOR},
+        {MINE, MODEL},          {MINE, WEAPON}};
+    for (int layer : quiet)
+        for (int other = 0; other < engine::PhysicsWorld::LAYER_COUNT; ++other) {
+            const bool expected = std::any_of(std::begin(meets), std::end(meets), [&](const auto& m) {
+                return (m.first == layer && m.second == other) || (m.first == other && m.second == layer);
+            });
+            EXPECT_EQ(world.GetLayerCollision(layer, other), expected)
+                << world.LayerName(layer) << " / " << other;
+        }
+    EXPECT_FALSE(world.GetLayerCollision(MODEL, MODEL));
+    EXPECT_FALSE(world.GetLayerCollision(WEAPON, WEAPON));
+    EXPECT_TRUE(world.GetLayerCollision(WEAPON, MODEL));
+    EXPECT_TRUE(world.GetLayerCollision(MODEL, DEFAULT));
+    EXPECT_EQ(world.NameToLayer("TerrainDetection"), TERRAIN_SENSOR);
+    EXPECT_EQ(world.NameToLayer("Mine"), MINE);
+    EXPECT_EQ(world.Friction(), WALL_FRICTION);
 }
 
 TEST_F(TemplatesTest, BadFieldsKeepTheirDefaultsAndSayWhich) {

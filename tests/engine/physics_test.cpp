@@ -604,6 +604,35 @@ TEST_F(PhysicsTest, SolidBodyIsStoppedByStaticBoxAndTeleportsThroughIt) {
     EXPECT_GT(fish->GetTransform().Position().x, 7.5f);
 }
 
+// The world's friction: Box2D's own until the game sets it, reaching shapes built already and
+// contacts under way. A fish steered into a wall at a slant slides along it as freely as the
+// friction lets it.
+TEST_F(PhysicsTest, FrictionSlowsASlideAlongAWallAndReachesShapesBuiltAlready) {
+    EXPECT_FLOAT_EQ(physics.Friction(), 0.2f);
+    GameObject* wall = Make("Wall", {3, 0});
+    AddBox(wall, {1, 100}, false);
+    GameObject* fish = Fish("Fish", {1.9f, 0});
+    fish->AddComponent<Pusher>()->velocity = {5, 2};
+    auto slide = [&] {
+        const float from = fish->GetTransform().Position().y;
+        Step(50);  // one second against the wall
+        return fish->GetTransform().Position().y - from;
+    };
+    slide();
+    const float rough = slide();
+    EXPECT_NEAR(rough, 1.0f, 0.05f) << "0.2 of the 5 units a second pressing on the wall comes off the slide";
+    physics.SetFriction(0);
+    slide();
+    EXPECT_NEAR(slide(), 2.0f, 0.02f) << "no friction: the full 2 units a second";
+
+    LogCapture capture;
+    Log::SetQuiet(true);
+    physics.SetFriction(-1);
+    physics.SetFriction(std::nanf(""));
+    EXPECT_EQ(physics.Friction(), 0.0f);
+    EXPECT_EQ(capture.Count("is no friction"), 2u);
+}
+
 // ---- bad input ----
 
 TEST_F(PhysicsTest, BadValuesAreLoggedAndHarmless) {

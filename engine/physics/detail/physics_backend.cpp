@@ -563,7 +563,7 @@ void PhysicsBackend::BuildFixture(Collider2D* c, b2Body* body) {
         return;
     }
     b2FixtureDef def;
-    def.friction = 0.0f;  // fish slide along walls
+    def.friction = _friction;
     def.restitution = 0.0f;
     def.density = 1.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
@@ -690,6 +690,20 @@ void PhysicsBackend::SetLayerCollision(int a, int b, bool collide) {
         if (c->_runtime->fixture) c->_runtime->fixture->Refilter();
         Queue(c);
     }
+}
+
+void PhysicsBackend::SetFriction(float friction) {
+    if (!std::isfinite(friction) || friction < 0.0f) {
+        Log::Warning("PhysicsWorld::SetFriction: " + std::to_string(friction) + " is no friction; it stays " +
+                     std::to_string(_friction));
+        return;
+    }
+    if (friction == _friction) return;
+    _friction = friction;
+    // Shapes built already take it too, and contacts under way mix it anew.
+    for (Collider2D* c : _colliders)
+        if (c->_runtime->fixture) c->_runtime->fixture->SetFriction(friction);
+    for (b2Contact* k = _world.GetContactList(); k; k = k->GetNext()) k->ResetFriction();
 }
 
 bool PhysicsBackend::GetLayerCollision(int a, int b) const {

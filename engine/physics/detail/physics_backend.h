@@ -17,6 +17,7 @@ namespace engine::detail {
 
 // Smallest box side handed to Box2D; thinner boxes become circles (Box2D rejects flat polygons).
 constexpr float MIN_BOX_EDGE = 2.0f * b2_linearSlop;
+constexpr float DEFAULT_FRICTION = 0.2f;  // what a b2FixtureDef starts with
 
 class PhysicsBackend;
 
@@ -98,6 +99,7 @@ public:
     void OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
     std::vector<Collider2D*> _firstOverlap;  // OverlapCircle's list, kept for its room
 
+    void SetFriction(float friction);
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
     bool LayersCollide(int a, int b) const { return (_matrix[a] >> b) & 1u; }
@@ -164,6 +166,7 @@ public:
     std::vector<Collider2D*> _staleColliders;
     std::vector<uint64_t> _removedSerials;  // since the last sweep of the candidates
     uint64_t _nextSerial = 1;
+    float _friction = DEFAULT_FRICTION;
     PhysicsStats _stats;
     bool _stepping = false;
 
