@@ -9,12 +9,16 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "progression/EndGameView.h"
+#include "progression/ProgressionTemplates.h"
+#include "progression/ShopView.h"
+#include "progression/UnlockView.h"
+#include "progression/WinView.h"
 #include "shell/Popups/ChallengeInfoView.h"
 #include "shell/Popups/ChallengeResultView.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
 #include "shell/Popups/DailyRewardView.h"
-#include "shell/Popups/EndGameView.h"
 #include "shell/Popups/MatchMakingView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
@@ -24,13 +28,10 @@
 #include "shell/Popups/SelectChallengeView.h"
 #include "shell/Popups/SelectMapView.h"
 #include "shell/Popups/SettingView.h"
-#include "shell/Popups/ShopView.h"
 #include "shell/Popups/StageCompleteView.h"
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/Popups/Toast.h"
-#include "shell/Popups/UnlockView.h"
-#include "shell/Popups/WinView.h"
 #include "shell/UIManager.h"
 
 using namespace engine;
@@ -226,6 +227,22 @@ void WireRating(Parts& p) {
                  {(i - 2) * 118.0f, p.look->iconY});
 }
 
+void WireWin(Parts& p) {
+    ProgressionTemplates::BuildWinView(static_cast<WinView*>(p.popup), p.panel);
+}
+
+void WireEndGame(Parts& p) {
+    ProgressionTemplates::BuildEndGameView(static_cast<EndGameView*>(p.popup), p.panel, p.title);
+}
+
+void WireShop(Parts& p) {
+    ProgressionTemplates::BuildShopView(static_cast<ShopView*>(p.popup), p.panel, p.title);
+}
+
+void WireUnlock(Parts& p) {
+    ProgressionTemplates::BuildUnlockView(static_cast<UnlockView*>(p.popup), p.panel, p.title);
+}
+
 void WireChallengeResult(Parts& p) {
     static_cast<ChallengeResultView*>(p.popup)->_textResult = p.title;
 }
@@ -246,15 +263,7 @@ const std::vector<DialogLook>& Dialogs() {
          {},
          AddDialog<ReviveView>,
          WireRevive},
-        {"Popups/ShopView",
-         "Shop",
-         Frame::Large,
-         "Sprites/UI/icon_shop",
-         false,
-         "Fish, blades and trails",
-         {},
-         AddDialog<ShopView>,
-         nullptr},
+        {"Popups/ShopView", "Shop", Frame::Large, nullptr, false, nullptr, {}, AddDialog<ShopView>, WireShop},
         {"Popups/MatchMakingView",
          "Matchmaking",
          Frame::Large,
@@ -290,16 +299,16 @@ const std::vector<DialogLook>& Dialogs() {
          nullptr,
          {1200, 640},
          AddDialog<WinView>,
-         nullptr},
+         WireWin},
         {"Popups/UnlockView",
          "Unlocked!",
-         Frame::Small,
-         "Sprites/UI/icon_gift",
+         Frame::Large,
+         nullptr,
          false,
-         "Something new is yours",
+         nullptr,
          {},
          AddDialog<UnlockView>,
-         nullptr},
+         WireUnlock},
         {"Popups/SelectMapView",
          "Select Map",
          Frame::Large,
@@ -395,9 +404,8 @@ const std::vector<DialogLook>& Dialogs() {
 }
 
 const DialogLook& EndGameLook() {
-    static const DialogLook look{nullptr, "Results",    Frame::Large, "Sprites/UI/icon_trophy",
-                                 false,   "Match over", {},           AddDialog<EndGameView>,
-                                 nullptr};
+    static const DialogLook look{nullptr, "Results", Frame::Large,           nullptr,    false,
+                                 nullptr, {},        AddDialog<EndGameView>, WireEndGame};
     return look;
 }
 

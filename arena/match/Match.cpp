@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/ui/event_system.h"
-#include "shell/Popups/WinView.h"
+#include "progression/WinView.h"
 #include "shell/UIManager.h"
 
 namespace {

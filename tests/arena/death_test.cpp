@@ -13,8 +13,8 @@
 #include "arena/pickups/Sushi.h"
 #include "arena_fixture.h"
 #include "core/PlayerInfoManager.h"
+#include "progression/EndGameView.h"
 #include "services/AdsManager.h"
-#include "shell/Popups/EndGameView.h"
 #include "shell/Popups/ReviveView.h"
 #include "shell/UIManager.h"
 
