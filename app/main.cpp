@@ -109,11 +109,14 @@ constexpr int SETTLED_MATCH = 10;
 constexpr int RESIDENT_TRAIL = 100;  // matches between the resident-size lines of a long run
 
 // Whole matches headless, one after another as fast as the machine goes, each in a fresh engine
-// seeded with the next seed; one summary line each on stdout, then the memory figures on stderr
-// (they differ from run to run, the summaries must not).
+// seeded with the next seed and followed by its results; one summary line each on stdout (ending
+// with the level after the results), then the memory figures on stderr (they differ from run to
+// run, the summaries must not). With --profile the matches make a career on that profile.
 int RunMatches(const Options& opt) {
     long settled = -1;
     for (int i = 0; i < opt.matches; ++i) {
+        // Without a profile named, every match starts from a fresh one, so a seed replays alone.
+        if (opt.profile.empty()) engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
         const MatchSummary s =
             RunHeadlessMatch(opt.seed + static_cast<uint32_t>(i), opt.autoplay, opt.randomSteer);
         std::printf("%s\n", s.ToString().c_str());

@@ -13,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/ui/event_system.h"
+#include "progression/LevelRule.h"
+#include "progression/ResultsPilot.h"
 #include "progression/WinView.h"
 #include "shell/UIManager.h"
 
@@ -49,6 +51,7 @@ std::string MatchSummary::ToString(bool withSeed) const {
         out += ":";
         for (int32_t e : events) out += std::string(" ") + EventWord(e);
     }
+    if (!progress.empty()) out += " | " + progress;
     return out;
 }
 
@@ -102,7 +105,10 @@ MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {
     const ArenaSceneObjects scene = BuildArenaScene(engine, options);
     if (randomSteer && scene._player)
         if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
-    return PlayMatch(engine, seed);
+    MatchSummary summary = PlayMatch(engine, seed);
+    if (summary.finished) PlayResults(engine);
+    summary.progress = LevelRule::Describe();
+    return summary;
 }
 
 void ArenaLoop::Start() {

@@ -20,6 +20,7 @@ struct MatchSummary {
     std::vector<int32_t> events;  // the arena events started, in order
     int timeLeft = 0;             // on the clock when the match ended
     std::string killer;           // who killed the player's fish, when it died
+    std::string progress;         // the profile's level after the results: "level 3 (heads 2/9)"
 
     // "seed 7 | win | kills 4 | score 550 | best rank 2 | bots spawned 15 | events 5: ECLIPSE BOSS ..."
     // (ranks counted from 1, "-" when the fish never made the board). A match played in a window
@@ -39,7 +40,8 @@ MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds 
 // A whole match in a fresh headless engine seeded with seed (null renderer drawing nothing, silent
 // audio), the player's fish on autopilot unless told otherwise; with randomSteer the autopilot
 // wanders and boosts at random instead of hunting. The content root and the profile store must be
-// installed. The same seed and profile give the same summary.
+// installed. After the match the results run as a player sees them (ResultsPilot), writing the
+// heads, the level and its unlocks to the profile. The same seed and profile give the same summary.
 MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay = true, bool randomSteer = false);
 
 // Starts a match shortly after the scene opens; after each end it waits, puts the arena back to its

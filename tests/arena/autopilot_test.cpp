@@ -108,13 +108,17 @@ TEST_F(RandomSteerTest, IgnoresPreyItCouldChase) {
 // Each run builds its own engine, so no fixture engine may be alive meanwhile.
 TEST(RandomSteerReplay, SameSeedSameMatchAndAWalkUnlikeTheHunt) {
     engine::Log::SetQuiet(true);
-    engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
     engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
-    const MatchSummary a = RunHeadlessMatch(52, true, true);
-    const MatchSummary b = RunHeadlessMatch(52, true, true);
+    // The results write the match into the profile: each run starts from a fresh one.
+    auto run = [](bool randomSteer) {
+        engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        return RunHeadlessMatch(52, true, randomSteer);
+    };
+    const MatchSummary a = run(true);
+    const MatchSummary b = run(true);
     EXPECT_EQ(a, b);
     EXPECT_TRUE(a.finished);
-    const MatchSummary hunt = RunHeadlessMatch(52, true, false);
+    const MatchSummary hunt = run(false);
     EXPECT_NE(a, hunt) << "the flag changes how the fish swims";
 }
 

@@ -565,10 +565,14 @@ TEST_F(MatchTest, TheLoopGoesBackToTheIdleArenaAndStartsTheNextMatch) {
 // Each run builds its own engine, so no fixture engine may be alive meanwhile.
 TEST(MatchReplay, SameSeedSameMatch) {
     engine::Log::SetQuiet(true);
-    engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
     engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
-    const MatchSummary a = RunHeadlessMatch(31);
-    const MatchSummary b = RunHeadlessMatch(31);
+    // The results write the match into the profile: each run starts from a fresh one.
+    auto run = [] {
+        engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        return RunHeadlessMatch(31);
+    };
+    const MatchSummary a = run();
+    const MatchSummary b = run();
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.ToString(), b.ToString());
     EXPECT_TRUE(a.finished);
@@ -593,7 +597,7 @@ TEST(MatchCommandLine, HeadlessAutoplayPrintsTheSameSummariesTwice) {
     EXPECT_EQ(
         first.substr(0, first.find('\n')),
         "seed 40 | win | kills 36 | score 5100 | best rank 1 | bots spawned 46 | events 5: ECLIPSE BOSS "
-        "ECLIPSE BOSS ECLIPSE");
+        "ECLIPSE BOSS ECLIPSE | level 1 (heads 0/7)");
 }
 
 }  // namespace
