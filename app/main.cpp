@@ -116,7 +116,10 @@ int RunMatches(const Options& opt) {
     long settled = -1;
     for (int i = 0; i < opt.matches; ++i) {
         // Without a profile named, every match starts from a fresh one, so a seed replays alone.
-        if (opt.profile.empty()) engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        if (opt.profile.empty()) {
+            engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
+            SelectStartMap(opt.map, true);
+        }
         const MatchSummary s =
             RunHeadlessMatch(opt.seed + static_cast<uint32_t>(i), opt.autoplay, opt.randomSteer);
         std::printf("%s\n", s.ToString().c_str());
