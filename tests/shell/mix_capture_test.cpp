@@ -127,7 +127,10 @@ TEST_F(MixCapture, TheBusiestMomentNeverReachesFullScaleAndTheMusicIsUntouched) 
         // The same sounds again, every one on the same sample.
         audio.HoldOutput(true);
         std::vector<int> all = {S::EXPLOSION, S::BOSS_WARNING, S::UNSTOPABLE};
-        for (int banner : banners) all.insert(all.end(), {S::SLASH, banner});
+        for (int banner : banners) {
+            all.push_back(S::SLASH);
+            all.push_back(banner);
+        }
         for (int s : all) sfx->PlaySFX(s, 1);
         audio.HoldOutput(false);
         Let(RATE * 3 / 2);
