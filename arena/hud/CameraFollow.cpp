@@ -37,12 +37,21 @@ void CameraFollow::LateUpdate() {
     const engine::Vec3 p = _target->GetTransform().Position();
     engine::Transform& t = GetTransform();
     const float z = t.Position().z;
-    t.SetPosition(
-        {std::clamp(p.x, -_maxHorizon, _maxHorizon), std::clamp(p.y, -_maxVertical, _maxVertical), z});
+    _place = {std::clamp(p.x, -_maxHorizon, _maxHorizon), std::clamp(p.y, -_maxVertical, _maxVertical)};
+    const float reveal = std::max(0.0f, _borderReveal);
+    _shown = {std::clamp(p.x, -_maxHorizon - reveal, _maxHorizon + reveal),
+              std::clamp(p.y, -_maxVertical - reveal, _maxVertical + reveal)};
+    _placed = true;
+    t.SetPosition({_shown.x, _shown.y, z});
+}
+
+engine::Vec2 CameraFollow::Place() const {
+    const engine::Vec2 at = GetTransform().Position().xy();
+    return _placed && at == _shown ? _place : at;
 }
 
 bool CameraFollow::CheckIsEnterCamera(engine::Vec2 positon, float offset) const {
-    const engine::Vec3 c = GetTransform().Position();
+    const engine::Vec2 c = Place();
     return std::fabs(positon.x - c.x) < _camWidth + offset &&
            std::fabs(positon.y - c.y) < _camHeight + offset;
 }

@@ -20,6 +20,10 @@ public:
     float _camHeight = 0;
     float _camWidth = 0;
     float _cameraSize = 0;
+    // How far past the borders the picture may follow the fish (world units), so the arena's wall
+    // shows where the fish meets it. Only the picture: the view test and everything that asks it
+    // go by the camera place the borders allow.
+    float _borderReveal = 0;
 
     CameraFollow() = default;
     CameraFollow(const CameraFollow&) = default;
@@ -30,6 +34,10 @@ public:
     // Strictly inside the view widened by offset on each side; the extents are those fixed at
     // start, whatever the zoom.
     bool CheckIsEnterCamera(engine::Vec2 positon, float offset) const;
+    // The camera's place for the view test: the target clamped inside the borders. The transform
+    // shows the picture, which may stand up to _borderReveal further out; a transform moved by
+    // anyone else is the place itself.
+    engine::Vec2 Place() const;
     void ZoomCamera(bool isZoomIn);
 
     // Fixes the half extents and the travel limits from the camera as it is now (Start does this).
@@ -40,4 +48,7 @@ private:
     engine::Routine Zoom(float from, float to);
     engine::RoutineHandle _zoomRoutine;
     bool _initialised = false;
+    engine::Vec2 _place{};  // set together with _shown
+    engine::Vec2 _shown{};  // where this component last put the transform
+    bool _placed = false;
 };

@@ -1,15 +1,62 @@
 #include "arena/hud/Indicator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "arena/hud/CameraFollow.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 using engine::GameObject;
 using engine::Log;
+using engine::Rect;
 using engine::Vec2;
+
+namespace {
+
+std::vector<engine::Ref<engine::RectTransform>>& KeepOut() {
+    static std::vector<engine::Ref<engine::RectTransform>> rects;
+    return rects;
+}
+
+// Slides a picture of half size `half` centred at `centre` along one axis to the nearest place clear
+// of every HUD rect (world units) that lies within [lo, hi]; left where it is when there is none.
+Vec2 SlideClear(Vec2 centre, float half, bool alongY, float lo, float hi, const std::vector<Rect>& hud) {
+    // The stretches of the axis the HUD blocks for a picture at this height (or column), merged.
+    std::vector<std::pair<float, float>> blocked;
+    for (const Rect& k : hud) {
+        const float crossLo = alongY ? k.x : k.y, crossHi = crossLo + (alongY ? k.w : k.h);
+        const float cross = alongY ? centre.x : centre.y;
+        if (cross + half <= crossLo || cross - half >= crossHi) continue;
+        const float kLo = alongY ? k.y : k.x, kHi = kLo + (alongY ? k.h : k.w);
+        blocked.emplace_back(kLo - half, kHi + half);
+    }
+    std::sort(blocked.begin(), blocked.end());
+    std::vector<std::pair<float, float>> merged;
+    for (const auto& b : blocked) {
+        if (!merged.empty() && b.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, b.second);
+        else
+            merged.push_back(b);
+    }
+    float& v = alongY ? centre.y : centre.x;
+    for (const auto& [from, to] : merged) {
+        if (v <= from || v >= to) continue;
+        const bool downOk = from >= lo, upOk = to <= hi;
+        if (downOk && (!upOk || v - from <= to - v))
+            v = from;
+        else if (upOk)
+            v = to;
+        break;
+    }
+    return centre;
+}
+
+}  // namespace
 
 void Indicator::OnCloned(const engine::CloneMap& map) {
     map.Remap(_img);
@@ -17,6 +64,11 @@ void Indicator::OnCloned(const engine::CloneMap& map) {
 
 void Indicator::SetInfoIndicator(int type) {
     if (_img) _img->SetSprite(_listSprite[type != 0 ? 1 : 0]);
+}
+
+void SetIndicatorKeepOut(std::vector<engine::RectTransform*> hud) {
+    KeepOut().clear();
+    for (engine::RectTransform* rt : hud) KeepOut().emplace_back(rt);
 }
 
 bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, const CameraFollow* camera,
@@ -30,33 +82,85 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
         indicator->SetActive(false);
         return true;
     }
+    // The picture's centre, which may reach past the camera's place near the arena's walls.
     const Vec2 c = camera->GetTransform().Position().xy();
-    Vec2 p = collider->ClosestPoint(c);
+    Vec2 p = collider->ClosestPoint(camera->Place());
     const bool visible = camera->CheckIsEnterCamera(p, 0);
-    indicator->SetActive(!visible);
-    const float w = camera->_camWidth, h = camera->_camHeight;
+    float w = camera->_camWidth, h = camera->_camHeight;
+    p = collider->ClosestPoint(c);
+    indicator->SetActive(!(std::fabs(p.x - c.x) < w && std::fabs(p.y - c.y) < h));
     p.x = std::clamp(p.x, c.x - w, c.x + w);
     p.y = std::clamp(p.y, c.y - h, c.y + h);
     engine::Transform& t = indicator->GetTransform();
-    t.SetPosition({p.x, p.y, 0});
-    if (!turn) return visible;
     const bool right = p.x == c.x + w, left = p.x == c.x - w;
     const bool top = p.y == c.y + h, bottom = p.y == c.y - h;
-    if (right && top)
-        t.SetRotation(-45);
-    else if (right && bottom)
-        t.SetRotation(-135);
-    else if (left && top)
-        t.SetRotation(45);
-    else if (left && bottom)
-        t.SetRotation(135);
-    else if (right)
-        t.SetRotation(-90);
-    else if (left)
-        t.SetRotation(90);
-    else if (top)
-        t.SetRotation(0);
-    else if (bottom)
-        t.SetRotation(180);
+    if (turn) {
+        if (right && top)
+            t.SetRotation(-45);
+        else if (right && bottom)
+            t.SetRotation(-135);
+        else if (left && top)
+            t.SetRotation(45);
+        else if (left && bottom)
+            t.SetRotation(135);
+        else if (right)
+            t.SetRotation(-90);
+        else if (left)
+            t.SetRotation(90);
+        else if (top)
+            t.SetRotation(0);
+        else if (bottom)
+            t.SetRotation(180);
+    }
+
+    // Where the arrow is drawn: wholly inside the view and clear of the HUD's plates and buttons. A
+    // turned arrow hangs from its tip at the edge point; one that does not turn sits inside it.
+    engine::SpriteRenderer* sr = indicator->GetComponent<engine::SpriteRenderer>();
+    if (!sr) {
+        t.SetPosition({p.x, p.y, 0});
+        return visible;
+    }
+    if (const engine::Camera* cam = camera->GetComponent<engine::Camera>()) {
+        w = cam->HalfWidth();  // the view as drawn, zoom included
+        h = cam->HalfHeight();
+    }
+    const Vec2 size = sr->Size();
+    const engine::Vec3 scale = t.LossyScale();
+    const float side = std::max(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y));
+    const float half = side * 0.5f, gap = side * TIP_GAP;
+    std::vector<Rect> hud;
+    for (const auto& ref : KeepOut()) {
+        const engine::RectTransform* rt = ref.Get();
+        if (!rt || !rt->GetGameObject()->ActiveInHierarchy()) continue;
+        const Rect r = rt->CanvasRect();
+        const float sx = 2 * w / engine::Canvas::REFERENCE_WIDTH,
+                    sy = 2 * h / engine::Canvas::REFERENCE_HEIGHT;
+        hud.push_back({c.x - w + r.x * sx, c.y - h + r.y * sy, r.w * sx, r.h * sy});
+    }
+    const float lo = half + gap;
+    if (turn) {
+        sr->SetPivot({0.5f, 1.0f + TIP_GAP});
+        Vec2 tip{std::clamp(p.x, c.x - w, c.x + w), std::clamp(p.y, c.y - h, c.y + h)};
+        // The picture's centre hangs inwards from the tip.
+        const float a = t.Rotation() * 3.14159265f / 180.0f;
+        const Vec2 inward{std::sin(a) * (half + gap), -std::cos(a) * (half + gap)};
+        // Turned a slant, the picture's box is wider than the picture: keep the box inside.
+        const float box = half * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
+        const Vec2 centre = tip + inward;
+        Vec2 clear{std::clamp(centre.x, c.x - w + box, c.x + w - box),
+                   std::clamp(centre.y, c.y - h + box, c.y + h - box)};
+        clear = left || right ? SlideClear(clear, box, true, c.y - h + box, c.y + h - box, hud)
+                              : SlideClear(clear, box, false, c.x - w + box, c.x + w - box, hud);
+        if (!(clear == centre)) tip = clear - inward;
+        t.SetPosition({tip.x, tip.y, 0});
+    } else {
+        sr->SetPivot({0.5f, 0.5f});
+        Vec2 centre{std::clamp(p.x, c.x - w + lo, c.x + w - lo), std::clamp(p.y, c.y - h + lo, c.y + h - lo)};
+        if (left || right)
+            centre = SlideClear(centre, half, true, c.y - h + lo, c.y + h - lo, hud);
+        else
+            centre = SlideClear(centre, half, false, c.x - w + lo, c.x + w - lo, hud);
+        t.SetPosition({centre.x, centre.y, 0});
+    }
     return visible;
 }

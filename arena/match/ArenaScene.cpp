@@ -21,8 +21,10 @@
 #include "arena/fish/PlayerModel.h"
 #include "arena/hud/CameraFollow.h"
 #include "arena/hud/EffectManager.h"
+#include "arena/hud/Indicator.h"
 #include "arena/hud/ItemPlayerInfo.h"
 #include "arena/hud/TextLeaderBoard.h"
+#include "arena/match/ArenaBorder.h"
 #include "arena/match/Match.h"
 #include "arena/match/Timer.h"
 #include "arena/templates/Catalogues.h"
@@ -514,6 +516,23 @@ void BuildControls(GameObject* canvas, ArenaManager* arena, PlayerController* pc
     pc->_boostBar = bar;
 }
 
+// The off-screen arrows keep clear of the HUD's plates and buttons.
+void KeepArrowsClearOfHud(GameObject* canvas) {
+    static const std::initializer_list<const char*> names = {
+        "TimerPlate", "KillPlate", "LeaderBoard", "PauseButton", "BoostButton", "BoostBar", "Base"};
+    std::vector<engine::RectTransform*> rects;
+    std::vector<GameObject*> open{canvas};
+    while (!open.empty()) {
+        GameObject* o = open.back();
+        open.pop_back();
+        for (const char* n : names)
+            if (o->Name() == n)
+                if (auto* rt = o->GetComponent<engine::RectTransform>()) rects.push_back(rt);
+        for (GameObject* ch : o->Children()) open.push_back(ch);
+    }
+    SetIndicatorKeepOut(rects);
+}
+
 // The lone fish: its own leaderboard row, and a clock that starts again when it runs out.
 void StartSandbox(GameObject* canvas, ArenaManager* arena, const Hud& hud) {
     auto* keeper = canvas->AddComponent<SandboxHud>();
@@ -542,6 +561,7 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     ArenaManager* arena = ArenaManager::Instance();
     arena->_camera = follow;
     BuildMaps(world, layouts, arena, follow);
+    ArenaBorder::Build(world, layouts[0], follow);
     follow->InitCamera();
     BuildArenaTemplates(world, arena, follow->_camera.Get());
     Player* player = BuildPlayer(world, arena, follow);
@@ -549,6 +569,7 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     GameObject* canvas = engine::CreateCanvas("HUD", 0);
     const Hud hud = BuildHud(canvas, arena);
     BuildControls(canvas, arena, arena->_playerController.Get());
+    KeepArrowsClearOfHud(canvas);
     // The 3-2-1 after a revive covers the HUD (its dim takes the taps); dialogs, toasts and banners
     // come above everything.
     arena->_resumeBlock = PopupTemplates::BuildResumeBlock(canvas);

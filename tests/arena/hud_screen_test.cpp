@@ -161,3 +161,38 @@ TEST_F(HudScreenTest, ThePlayersOwnTagDrawsAboveEveryOtherTagInItsOwnColours) {
                         sr->GetSortingOrder() < ownText->GetSortingOrder());
         }
 }
+
+TEST_F(HudScreenTest, OffScreenArrowsLieWhollyInsideTheViewAndClearOfTheHud) {
+    _arena->InitArena();
+    auto* cam = _engine->FindObjectOfType<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    const char* hud[] = {"TimerPlate", "KillPlate", "LeaderBoard", "PauseButton", "BoostButton"};
+    int seen = 0;
+    for (int frame = 0; frame < 600; frame += 20) {
+        Tick(20);
+        const engine::Rect view = cam->WorldBounds();
+        for (const auto& bot : _arena->_listBotPlayer) {
+            if (!bot || !bot->_indicator || !bot->_indicator->ActiveInHierarchy()) continue;
+            auto* sr = bot->_indicator->GetComponent<engine::SpriteRenderer>();
+            ASSERT_NE(sr, nullptr);
+            const engine::Rect r = sr->WorldBounds();
+            ++seen;
+            constexpr float EPS = 1e-4f;
+            EXPECT_GE(r.x, view.x - EPS);
+            EXPECT_GE(r.y, view.y - EPS);
+            EXPECT_LE(r.x + r.w, view.x + view.w + EPS);
+            EXPECT_LE(r.y + r.h, view.y + view.h + EPS);
+            // Its picture's centre is never under a HUD plate or button.
+            const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+            const Vec2 onCanvas{(centre.x - view.x) / view.w * engine::Canvas::REFERENCE_WIDTH,
+                                (centre.y - view.y) / view.h * engine::Canvas::REFERENCE_HEIGHT};
+            for (const char* name : hud) {
+                engine::GameObject* obj = Named(name);
+                ASSERT_NE(obj, nullptr);
+                EXPECT_FALSE(obj->GetComponent<engine::RectTransform>()->ContainsCanvasPoint(onCanvas))
+                    << name;
+            }
+        }
+    }
+    EXPECT_GT(seen, 10);
+}

@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "arena/match/ArenaBorder.h"
 #include "core/PlayerInfoManager.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/platform/app.h"
 #include "engine/platform/virtual_display.h"
 #include "engine/render/renderer.h"
@@ -137,6 +139,14 @@ protected:
         return best;
     }
 
+    // Leaves a copy of the screenshot in $BLADEFIN_SHOT_DIR, to look at.
+    void Keep(const std::string& name) const {
+        if (const char* dir = std::getenv("BLADEFIN_SHOT_DIR"); dir && *dir) {
+            std::error_code ec;
+            fs::copy_file(_shot, fs::path(dir) / name, fs::copy_options::overwrite_existing, ec);
+        }
+    }
+
     static inline std::string _why;
     std::string _shot;
     std::unique_ptr<engine::App> _app;
@@ -184,6 +194,59 @@ TEST_P(HudWindowTest, TheWorldDrawsUnderEveryPlateAndTheirTextReadsOverAWhiteSea
             EXPECT_GE(Contrast(letters, back), 4.5);
         }
     }
+}
+
+// The fish against the top-right corner: the view shows the reef wall past the edge line, the fish's
+// tag stays whole on screen, and the sea inside is the sea.
+TEST_P(HudWindowTest, TheWallShowsWhereTheFishMeetsTheEdge) {
+    const Vec2 size = GetParam();
+    Open(static_cast<int>(size.x), static_cast<int>(size.y));
+    _scene._arena->InitArena();
+    Tick(2);
+    const ArenaBorder::Edges edges = ArenaBorder::ReadEdges(nlohmann::json::object());
+    auto* body = _scene._player->GetComponent<engine::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    body->SetPosition({edges.right - 0.5f, edges.top - 0.5f});
+    Tick(3);
+    auto* follow = _scene._camera->GetComponent<CameraFollow>();
+    auto* cam = _scene._camera->GetComponent<engine::Camera>();
+    ASSERT_TRUE(_app->Screenshot(_shot));
+    Keep("wall_" + std::to_string(static_cast<int>(size.x)) + ".png");
+    Picture with(_shot);
+    engine::GameObject* wall = nullptr;
+    for (engine::GameObject* o : _engine->ActiveScene()->RootObjects())
+        if (engine::GameObject* w = o->FindChild("ArenaBorder")) wall = w;
+    ASSERT_NE(wall, nullptr);
+    wall->SetActive(false);
+    ASSERT_TRUE(_app->Screenshot(_shot));
+    Picture without(_shot);
+    ASSERT_TRUE(with.Ok() && without.Ok());
+
+    const Rect vp = _app->Device().Viewport();
+    auto differs = [&](Vec2 world) {
+        const Vec2 px = cam->WorldToScreen(world, vp);
+        const Rgb a = with.At(px), b = without.At(px);
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+    };
+    // Past the edge line on both walls of the corner, along a stretch of each: wall, not water.
+    const Vec2 c = follow->GetTransform().Position().xy();
+    int wallAbove = 0, wallBeside = 0, inside = 0;
+    for (int i = 0; i < 10; ++i) {
+        const float f = -0.8f + 0.16f * static_cast<float>(i);
+        wallAbove += differs({c.x + f * follow->_camWidth, edges.top + 0.9f});
+        wallBeside += differs({edges.right + 0.9f, c.y + f * follow->_camHeight});
+        inside += differs({c.x - 2.5f + 0.2f * static_cast<float>(i), c.y - 1.5f});
+    }
+    EXPECT_GE(wallAbove, 8);
+    EXPECT_GE(wallBeside, 8);
+    EXPECT_EQ(inside, 0) << "the wall stays out of the water";
+    // The view reaches past the edge, and the fish's name tag is on screen in full.
+    EXPECT_GT(c.y + follow->_camHeight, edges.top + 1.0f);
+    EXPECT_GT(c.x + follow->_camWidth, edges.right + 1.0f);
+    const TagText* tag = _scene._player->_itemPlayerInfo->_textName.Get();
+    ASSERT_NE(tag, nullptr);
+    const Vec2 tagAt = tag->GetTransform().Position().xy();
+    EXPECT_LT(tagAt.y + 0.3f, c.y + follow->_camHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HudWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),

@@ -423,10 +423,20 @@ TEST_F(PlayerTest, IndicatorSitsOnTheViewEdgeTurnedTowardsTheFish) {
         EXPECT_FALSE(bot->_isVisible);
         EXPECT_EQ(bot->_indicator->ActiveSelf(), r.shown);
         const engine::Vec3 p = bot->_indicator->GetTransform().Position();
-        if (r.placed.x != 0) {
+        if (r.placed.x != 0 && r.placed.y != 0) {
+            // At a corner the arrow hangs in from it just far enough to stay wholly on screen.
+            auto* sr = bot->_indicator->GetComponent<engine::SpriteRenderer>();
+            const engine::Rect box = sr->WorldBounds();
+            const float side = std::max(box.w, box.h);
+            EXPECT_NEAR(p.x, r.placed.x * W, side);
+            EXPECT_NEAR(p.y, r.placed.y * H, side);
+            EXPECT_GE(box.x, -W - 1e-4f);
+            EXPECT_LE(box.x + box.w, W + 1e-4f);
+            EXPECT_GE(box.y, -H - 1e-4f);
+            EXPECT_LE(box.y + box.h, H + 1e-4f);
+        } else if (r.placed.x != 0) {
             EXPECT_FLOAT_EQ(p.x, r.placed.x * W);
-        }
-        if (r.placed.y != 0) {
+        } else if (r.placed.y != 0) {
             EXPECT_FLOAT_EQ(p.y, r.placed.y * H);
         }
         EXPECT_FLOAT_EQ(p.z, 0);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "arena/hud/Indicator.h"
+#include "arena/match/ArenaBorder.h"
 #include "arena/match/ArenaScene.h"
 #include "arena/match/Timer.h"
 #include "engine/input/input.h"
@@ -194,10 +195,14 @@ TEST_F(TemplatesTest, ArenaSceneRunsHeadless) {
     input.InjectKey(engine::KeyCode::Space, false);
     input.InjectKey(engine::KeyCode::Up, false);
     _engine->RunSeconds(20);
-    // Against the top border: the fish is held in, the camera shows nothing beyond it.
+    // Against the top border: the fish is held in, the camera's place stays inside the border, and
+    // the picture shows no more beyond it than the wall drawn there.
     EXPECT_LT(scene._player->GetTransform().Position().y, 24);
     auto* follow = scene._camera->GetComponent<CameraFollow>();
-    EXPECT_LE(follow->GetTransform().Position().y + follow->_camHeight, 24 + 1e-3);
+    EXPECT_LE(follow->Place().y + follow->_camHeight, 24 + 1e-3);
+    EXPECT_GT(follow->GetTransform().Position().y + follow->_camHeight, 24 + 1.0f);
+    EXPECT_LE(follow->GetTransform().Position().y + follow->_camHeight, 24 + ArenaBorder::REVEAL + 1e-3);
+    EXPECT_LT(ArenaBorder::REVEAL, ArenaBorder::EDGE_LINE);
     EXPECT_EQ(timer->_lbTime->GetText(), "01:09");  // 21.5 s in
     EXPECT_GT(device.GetCounters().textureDraws + device.GetCounters().rectDraws, 0);
     EXPECT_GT(device.GetCounters().textDraws, 0);

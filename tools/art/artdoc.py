@@ -89,6 +89,7 @@ sprite is drawn larger than that on screen.
 | `Maps/Challenge/NN.svg` (3) | 1024x1024 | seamless tiles: 00 coral reef, 01 kelp forest, 02 volcanic vents |
 | `Maps/Thumbs/NN_name.svg` (4) | 320x200 | map chooser / unlock pictures |
 | `Terrain/rock_N.svg`, `coral_N.svg` | see table | seen from above, with colliders below |
+| `Terrain/reef_wall.svg` | 512x256 | the arena's wall for its top side, seamless along x; its edge line (where fish stop) 220 px from the top; turned for the other sides |
 | `Decor/*.svg` | varies | no colliders: %(decor)s |
 | `Flags/<KEY>.svg` (41) | 96x64 | 3:2, rounded corners; `DEF` is the default avatar |
 | `UI/...` | 1920x1080 reference | see UI below |

@@ -86,6 +86,7 @@ def build():
         put("Maps/Challenge/%s.svg" % c, world.bg_svg("c" + c))
     for t in world.TERRAIN:
         put("Terrain/%s.svg" % t, world.terrain_svg(t))
+    put("Terrain/reef_wall.svg", world.wall_svg())
     for d in world.DECOR:
         put("Decor/%s.svg" % d, world.decor_svg(d))
     for k in flags.KEYS:

@@ -363,6 +363,72 @@ def terrain_svg(name):
     return s.text()
 
 
+# --------------------------------------------------------------- arena wall
+
+WALL_W, WALL_H = 512, 256  # px: 5.12 x 2.56 units, seamless along x
+WALL_EDGE = 220  # px from the top: the line the arena's colliders stop fish at
+
+
+def wall_svg():
+    """A strip of reef wall seen from above, for the top of the arena (the water is below it). Tiles
+    seamlessly along x; the game turns it for the other three sides. Rocks and coral reach a little
+    past the edge line into the water, the way a reef's foot spreads."""
+    w, h = WALL_W, WALL_H
+    s = Svg(w, h)
+    rng = Rng(hash_str("reef_wall"))
+    base = "#5d6784"
+    # the wall's body: dark rock from the back to a wavy front, its shade deepening outwards
+    n = 16
+    front = [(w * i / n, WALL_EDGE - 46 + 14 * math.sin(2 * math.pi * i / n * 3) + 8 * math.sin(2 * math.pi * i / n * 5))
+             for i in range(n + 1)]
+    body = [(0, 0)] + front + [(w, 0)]
+    s.poly(body, fill=s.lin([(0, shade(base, -0.45)), (0.7, base), (1, shade(base, 0.15))]))
+    # boulders heaped behind the front, darker the further back
+    for depth, (y0, col) in enumerate(((WALL_EDGE - 150, shade(base, -0.3)), (WALL_EDGE - 95, shade(base, -0.12)))):
+        x = rng.uni(0, 30)
+        while x < w:
+            r = rng.uni(30, 44)
+            seed = rng.s
+            cy = y0 + rng.uni(-12, 12)
+            for dx in (-w, 0, w):
+                if -r * 1.3 < x + dx < w + r * 1.3:
+                    rock(s, x + dx, cy, r * 1.2, r, Rng(seed), col, None)
+            x += r * rng.uni(1.5, 1.9)
+    # rocks along the front, with copies across the seam so the strip repeats without a join
+    row = []
+    x = 0.0
+    while x < w:
+        r = rng.uni(34, 52)
+        row.append((x + r * 0.5, WALL_EDGE - rng.uni(18, 34), r * 1.15, r, rng.s))
+        x += r * rng.uni(1.25, 1.6)
+    for cx, cy, rx, ry, seed in row:
+        for dx in (-w, 0, w):
+            if -rx * 1.3 < cx + dx < w + rx * 1.3:
+                rock(s, cx + dx, cy, rx, ry, Rng(seed), rng_col(seed), "#5ab86a")
+    # coral tufts between the rocks, reaching past the edge line
+    for i in range(6):
+        cx = (i + 0.5) * w / 6 + rng.uni(-14, 14)
+        cy = WALL_EDGE + rng.uni(-6, 8)
+        col = ["#ff7a9a", "#ff9a3a", "#c07aff"][i % 3]
+        for dx in (-w, 0, w):
+            x0 = cx + dx
+            if -30 < x0 < w + 30:
+                s.smooth(blob(x0, cy, 16, Rng(int(cx * 7) + i), 8, 0.35), fill=col, stroke=shade(col, -0.5), sw=3)
+                s.circle(x0 - 4, cy - 5, 4.5, fill="#ffffff", op=0.45)
+    # pebbles on the sand at the foot
+    for i in range(10):
+        cx = rng.uni(0, w)
+        cy = WALL_EDGE + rng.uni(10, 30)
+        for dx in (-w, 0, w):
+            if -10 < cx + dx < w + 10:
+                s.ellipse(cx + dx, cy, 6, 4, fill="#c8c2b0", stroke="#6a6452", sw=2)
+    return s.text()
+
+
+def rng_col(seed):
+    return ["#8a8fa8", "#7f86a0", "#9096b0", "#868ca0"][seed % 4]
+
+
 # --------------------------------------------------------------- decorations (no colliders)
 
 DECOR = ["seaweed_0", "seaweed_1", "seaweed_2", "shell_0", "shell_1", "starfish_0", "starfish_1", "anemone_0",
