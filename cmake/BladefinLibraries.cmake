@@ -12,6 +12,8 @@ macro(bladefin_find_dependencies)
   find_package(SDL2_image REQUIRED)
   find_package(SDL2_ttf REQUIRED)
   find_package(SDL2_mixer REQUIRED)
+  # The window asks X for its real size (fullscreen a window manager did not grant).
+  find_package(X11)
 endmacro()
 
 function(bladefin_add_libraries prefix root)
@@ -21,6 +23,10 @@ function(bladefin_add_libraries prefix root)
   target_include_directories(${prefix}engine PUBLIC ${root})
   target_link_libraries(${prefix}engine PUBLIC spdlog::spdlog PRIVATE box2d::box2d PkgConfig::SQLITE3
     nlohmann_json::nlohmann_json SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+  if(X11_FOUND)
+    target_link_libraries(${prefix}engine PRIVATE X11::X11)
+    target_compile_definitions(${prefix}engine PRIVATE BLADEFIN_HAVE_X11=1)
+  endif()
 
   # The game itself.
   file(GLOB_RECURSE game_sources CONFIGURE_DEPENDS

@@ -4,7 +4,7 @@ BLADEFIN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev fonts-dejavu-core
   xvfb xauth clang-format
   dpkg-dev lintian desktop-file-utils
 )

@@ -1,6 +1,10 @@
 #include "engine/platform/app.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(BLADEFIN_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 
@@ -51,7 +55,7 @@ bool App::Init() {
     _sdlDevice = std::make_unique<SdlRenderDevice>(_sdlRenderer);
     _sdlDevice->SetFontPath(_options.fontPath);
     _renderer = std::make_unique<Renderer>(_engine, *_sdlDevice);
-    _input->SetWindowSize(WindowSize());
+    CheckWindowSize();
     _lastCounter = SDL_GetPerformanceCounter();
     _ready = true;
     return true;
@@ -116,6 +120,39 @@ Vec2 App::WindowSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+std::optional<Vec2> App::RealWindowSize() const {
+    if (!_window) return std::nullopt;
+#if defined(BLADEFIN_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(_window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) != 0 && a.width > 0 &&
+            a.height > 0)
+            return Vec2{static_cast<float>(a.width), static_cast<float>(a.height)};
+    }
+#endif
+    return std::nullopt;
+}
+
+void App::CheckWindowSize() {
+    _sizeCheckIn = SIZE_CHECK_FRAMES;
+    const std::optional<Vec2> real = RealWindowSize();
+    if (real && !(*real == WindowSize())) {
+        // SDL took a size the window never got (a fullscreen the window manager kept windowed):
+        // the frame would be laid out for the wrong size. Go by the window as it is.
+        const int w = static_cast<int>(real->x), h = static_cast<int>(real->y);
+        if (_fullscreen) {
+            Log::Warning("Fullscreen was not granted by the window manager; the window stays " +
+                         std::to_string(w) + "x" + std::to_string(h));
+            SDL_SetWindowFullscreen(_window, 0);
+            _fullscreen = false;
+        }
+        SDL_SetWindowSize(_window, w, h);
+    }
+    if (_input) _input->SetWindowSize(WindowSize());
+}
+
 void App::SetFullscreen(bool on) {
     if (!_window) {
         _fullscreen = on;
@@ -126,7 +163,9 @@ void App::SetFullscreen(bool on) {
         return;
     }
     _fullscreen = on;
-    if (_input) _input->SetWindowSize(WindowSize());
+    // Whether the window manager went along shows once it had a moment to answer.
+    SDL_PumpEvents();
+    CheckWindowSize();
 }
 
 float App::TargetFrameTime() const {
@@ -161,6 +200,11 @@ void App::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     Device::Current().SetFocus(false);
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    _sizeCheckIn = 0;  // look again before the next frame
+                    break;
                 default:
                     break;
             }
@@ -187,6 +231,8 @@ bool App::RunFrame() {
         _lastCounter = SDL_GetPerformanceCounter();
         return !_quit;
     }
+    // A window manager may answer a size or fullscreen request late (or not at all).
+    if (--_sizeCheckIn <= 0) CheckWindowSize();
     ApplyVSync();
     const float target = TargetFrameTime();
     uint64_t now = SDL_GetPerformanceCounter();

@@ -7,6 +7,7 @@
 // Create the App after its Engine and destroy it before: the systems it installs live in it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -73,6 +74,10 @@ public:
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
     Vec2 WindowSize() const;
+    // The window's size as the display server has it (none where it cannot be asked). The frame is
+    // laid out by the renderer's output; when SDL's idea of the window differs from this (a
+    // fullscreen the window manager did not grant), the window is set back to what it really is.
+    std::optional<Vec2> RealWindowSize() const;
 
     Engine& GetEngine() { return _engine; }
     RenderDevice& Device();
@@ -82,6 +87,8 @@ public:
 
 private:
     bool InitWindow();
+    void CheckWindowSize();
+    static constexpr int SIZE_CHECK_FRAMES = 30;
     float TargetFrameTime() const;
     void ApplyVSync();
 
@@ -96,6 +103,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     int _vsync = -1;
+    int _sizeCheckIn = 0;  // frames to the next look at the window's real size
     uint64_t _lastCounter = 0;
     std::unique_ptr<Input> _input;
     std::unique_ptr<SdlRenderDevice> _sdlDevice;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "arena/match/ArenaBorder.h"
@@ -98,10 +99,11 @@ protected:
         ArenaFixture::TearDown();
     }
 
-    void Open(int width, int height) {
+    void Open(int width, int height, bool fullscreen = false) {
         engine::AppOptions o;
         o.width = width;
         o.height = height;
+        o.fullscreen = fullscreen;
         o.fixedStep = true;
         o.pace = false;
         _app = std::make_unique<engine::App>(*_engine, o);
@@ -247,6 +249,34 @@ TEST_P(HudWindowTest, TheWallShowsWhereTheFishMeetsTheEdge) {
     ASSERT_NE(tag, nullptr);
     const Vec2 tagAt = tag->GetTransform().Position().xy();
     EXPECT_LT(tagAt.y + 0.3f, c.y + follow->_camHeight);
+}
+
+// Fullscreen asked for: whatever the window manager makes of it (here a bare X server, which keeps
+// the window as it was), the frame is laid out for the window as it really is, HUD and all.
+TEST_P(HudWindowTest, FullscreenLaysOutTheWindowAsItReallyIs) {
+    const Vec2 size = GetParam();
+    Open(static_cast<int>(size.x), static_cast<int>(size.y), true);
+    const std::optional<Vec2> real = _app->RealWindowSize();
+    if (!real) GTEST_SKIP() << "the display cannot tell the window's real size";
+    EXPECT_EQ(_app->Device().OutputSize(), *real);
+    EXPECT_EQ(_app->WindowSize(), *real);
+    _scene._arena->InitArena();
+    Tick(10);
+    ASSERT_TRUE(_app->Screenshot(_shot));
+    Keep("fullscreen_" + std::to_string(static_cast<int>(size.x)) + ".png");
+    Picture pic(_shot);
+    ASSERT_TRUE(pic.Ok());
+    // The far corners of the HUD are where the layout puts them, drawn: the kill plate top left, the
+    // boost button bottom right.
+    for (const char* name : {"KillPlate", "BoostButton", "Row0"}) {
+        engine::GameObject* obj = Named(name);
+        ASSERT_NE(obj, nullptr);
+        const Vec2 at = Pixel(obj, {0.5f, 0.5f});
+        EXPECT_LT(at.x, real->x) << name;
+        EXPECT_LT(at.y, real->y) << name;
+        EXPECT_GE(pic.At(at).r, 0) << name << " lies outside the picture";
+    }
+    EXPECT_LT(Luminance(pic.At(Pixel(Named("KillPlate"), {0.9f, 0.5f}))), 0.2);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HudWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),
