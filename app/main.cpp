@@ -217,6 +217,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetQuiet(opt.quiet);
+    // Without its content the game would start an empty arena: say what is missing and stop.
+    if (const std::string problem = ContentFolderProblem(opt.content); !problem.empty()) {
+        std::fprintf(stderr, "bladefin: %s\n", problem.c_str());
+        return 2;
+    }
     SelectStartMap(opt.map, InstallServices(opt));
     if (!opt.headless) {
         const int rc = RunWindow(opt);

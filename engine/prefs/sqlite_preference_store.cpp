@@ -4,12 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -41,6 +43,13 @@ struct StatementReset {
     }
 };
 
+// The file or its folder takes no write: a read-only file, no room for a journal.
+bool IsNotWritable(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH;
+}
+
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
@@ -70,6 +79,23 @@ bool LooksLikeDatabase(const std::filesystem::path& file) {
     return in.gcount() == sizeof head && std::memcmp(head, HEADER, sizeof head) == 0;
 }
 
+// "file:" + the path with the characters a URI gives a meaning to escaped, "?immutable=1".
+std::string UnchangingUri(const std::string& file) {
+    std::string uri = "file:";
+    for (char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char HEX[] = "0123456789abcdef";
+            uri += '%';
+            uri += HEX[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += HEX[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    return uri;
+}
+
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -89,8 +115,17 @@ struct SqlitePreferenceStore::Row {
 };
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path(std::move(path)) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), ec);
+    // A device, a folder or a pipe is no profile: SQLite would open it and leave its journal beside
+    // it (a /dev/null-journal). A missing file is made, in a folder made for it if need be.
+    const fs::file_status status = fs::status(_path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        OpenInMemory("Preferences: " + _path.string() +
+                     " is not a regular file; settings last only for this run");
+        return;
+    }
+    if (_path.has_parent_path()) fs::create_directories(_path.parent_path(), ec);
 
     std::string reason = "not a database file";
     OpenResult result = LooksLikeDatabase(_path) ? TryOpen(_path.string(), reason) : OpenResult::Damaged;
@@ -104,12 +139,27 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path) : _path
             result = OpenResult::Unavailable;
         }
     }
-    if (result == OpenResult::Ok) {
-        _persistent = true;
-        return;
+    switch (result) {
+        case OpenResult::Ok:
+            _persistent = true;
+            return;
+        case OpenResult::ReadOnly:
+            Log::Error("Preferences: " + _path.string() + " is read-only; changes will not be saved");
+            return;
+        case OpenResult::Foreign:
+            OpenInMemory("Preferences: " + _path.string() + " is not a profile (" + reason +
+                         "); it is left as it is and settings last only for this run");
+            return;
+        case OpenResult::Damaged:
+        case OpenResult::Unavailable:
+            break;
     }
-    Log::Error("Preferences: cannot use " + _path.string() + " (" + reason +
-               "); settings last only for this run");
+    OpenInMemory("Preferences: cannot use " + _path.string() + " (" + reason +
+                 "); settings last only for this run");
+}
+
+void SqlitePreferenceStore::OpenInMemory(const std::string& line) {
+    Log::Error(line);
     std::string memoryReason;
     if (TryOpen(":memory:", memoryReason) != OpenResult::Ok) {
         Log::Error("Preferences: in-memory store failed too (" + memoryReason + "); nothing is kept");
@@ -120,10 +170,16 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     Close();
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::string& file,
-                                                                 std::string& reason) {
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::string& file, std::string& reason,
+                                                                 bool asUnchanging) {
     Close();
-    int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Unchanging: read as a file nobody writes, without the lock and journal files SQLite would
+    // otherwise make beside it (a read-only folder takes none, and a read-only file keeps its folder
+    // as it was).
+    int rc = asUnchanging
+                 ? sqlite3_open_v2(UnchangingUri(file).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr)
+                 : sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         Close();
@@ -131,6 +187,15 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 2000);
+    // A file opened read-only is read again unchanging, before any read makes files beside it; a
+    // journal still holding changes is read as SQLite reads it, which needs those files.
+    const bool journalHoldsChanges = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file + "-wal", ec);
+        return !ec && size > 0;
+    }();
+    if (!asUnchanging && file != ":memory:" && sqlite3_db_readonly(_db, "main") == 1 && !journalHoldsChanges)
+        return TryOpen(file, reason, true);
 
     auto fail = [&](int code) {
         reason = sqlite3_errmsg(_db);
@@ -138,25 +203,60 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
         return IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
 
-    // Checked before anything is written, so a damaged or foreign file is kept aside as it was found.
+    // Checked before anything is written, so a damaged file is kept aside as it was found.
     sqlite3_stmt* stmt = nullptr;
+    // A journaled file in a folder that takes no lock file cannot be read as it stands.
+    const bool mayReadUnchanging = !asUnchanging && file != ":memory:";
     rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK && IsNotWritable(rc) && mayReadUnchanging) return TryOpen(file, reason, true);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(stmt);
     std::string verdict =
         rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : std::string();
     sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && IsNotWritable(rc) && mayReadUnchanging) return TryOpen(file, reason, true);
     if (rc != SQLITE_ROW) return fail(rc);
     if (verdict != "ok") {
         reason = "quick_check: " + OneLine(verdict);
         Close();
         return OpenResult::Damaged;
     }
+    // Another program's database is never touched: no table added, no journal switched.
+    if (!IsOurs(reason)) {
+        Close();
+        return OpenResult::Foreign;
+    }
 
-    rc = sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    // A file the player may read but not write (or in a folder that takes no journal): the run
+    // plays on a copy in memory, so the level, skins and settings are all there.
+    bool readOnly = asUnchanging || sqlite3_db_readonly(_db, "main") == 1;
+    if (!readOnly) {
+        rc = sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr);
+        readOnly = IsNotWritable(rc);
+        if (rc != SQLITE_OK && !readOnly) return fail(rc);
+    }
+    if (!readOnly && file != ":memory:") {
+        rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(stmt);
+        std::string mode =
+            rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+        sqlite3_finalize(stmt);
+        readOnly = IsNotWritable(rc);
+        if (rc != SQLITE_ROW && !readOnly) return fail(rc);
+        if (!readOnly && mode != "wal")
+            Log::Warning("Preferences: journal mode is " + mode + " instead of wal for " + file);
+    }
+    if (readOnly) {
+        if (!CopyIntoMemory(reason)) {
+            Close();
+            return OpenResult::Unavailable;
+        }
+        rc = sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
 
-    // A table of the same name with other columns fails here, and is treated as a damaged file.
+    // A table of the same name with other columns was turned away above; this is a last guard.
     struct Prepared {
         sqlite3_stmt** target;
         const char* sql;
@@ -175,22 +275,63 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(const std::stri
         rc = sqlite3_prepare_v3(_db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.target, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
-    rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(stmt);
-    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (mode != "wal" && file != ":memory:") {
-        Log::Warning("Preferences: journal mode is " + mode + " instead of wal for " + file);
-    }
     rc = sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    return readOnly ? OpenResult::ReadOnly : OpenResult::Ok;
+}
 
-    if (sqlite3_db_readonly(_db, "main") == 1) {
-        Log::Error("Preferences: " + file + " is read-only; changes will not be saved");
+bool SqlitePreferenceStore::IsOurs(std::string& reason) const {
+    // Our file holds nothing yet, or our one table with its columns (other tables beside it are
+    // left alone).
+    std::vector<std::string> tables;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(_db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                           -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     }
-    return OpenResult::Ok;
+    sqlite3_finalize(stmt);
+    if (tables.empty()) return true;
+    if (std::find(tables.begin(), tables.end(), "prefs") == tables.end()) {
+        reason = "it holds " + std::to_string(tables.size()) + (tables.size() == 1 ? " table" : " tables") +
+                 " of its own and no prefs table";
+        return false;
+    }
+    std::vector<std::string> columns;
+    if (sqlite3_prepare_v2(_db, "SELECT name FROM pragma_table_info('prefs')", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    for (const char* column : {"key", "kind", "int_value", "text_value"}) {
+        if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+            reason = "its prefs table has no " + std::string(column) + " column";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::CopyIntoMemory(std::string& reason) {
+    sqlite3* memory = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(memory, "main", _db, "main");
+        rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(memory);
+        sqlite3_backup_finish(copy);
+    }
+    if (rc != SQLITE_DONE) {
+        reason = "could not read it: ";
+        reason += sqlite3_errstr(rc);
+        sqlite3_close_v2(memory);
+        return false;
+    }
+    Close();
+    _db = memory;
+    sqlite3_extended_result_codes(_db, 1);
+    return true;
 }
 
 void SqlitePreferenceStore::Close() {

@@ -1,6 +1,8 @@
 #pragma once
 // The player's preferences in one SQLite file: one table, WAL journal, every set committed at once.
-// A damaged file never stops the game: it is moved aside and the store starts from defaults.
+// A damaged file never stops the game: it is moved aside and the store starts from defaults. A
+// read-only file is played on a copy in memory (its values kept, changes not saved); a device or
+// another program's database is never touched: the run keeps its settings in memory.
 #include <filesystem>
 
 #include "engine/prefs/preference_store.h"
@@ -26,16 +28,21 @@ public:
     void DeleteAll() override;
 
     const std::filesystem::path& Path() const { return _path; }
-    // False when the file could not be used and values only last for this run.
+    // False when values only last for this run: the file could not be used, or is read-only.
     bool IsPersistent() const { return _persistent; }
     // Where a damaged file was moved to on open; empty when there was none.
     const std::filesystem::path& SetAsidePath() const { return _setAsidePath; }
 
 private:
     struct Row;
-    enum class OpenResult { Ok, Damaged, Unavailable };
+    enum class OpenResult { Ok, ReadOnly, Foreign, Damaged, Unavailable };
 
-    OpenResult TryOpen(const std::string& file, std::string& reason);
+    OpenResult TryOpen(const std::string& file, std::string& reason, bool asUnchanging = false);
+    // Says why in `reason` when the open database is not a profile of ours.
+    bool IsOurs(std::string& reason) const;
+    // Replaces the open database by a copy of it in memory.
+    bool CopyIntoMemory(std::string& reason);
+    void OpenInMemory(const std::string& line);
     void Close();
     bool SetAside(std::string& reason);
     bool ReadRow(std::string_view key, Row& row) const;

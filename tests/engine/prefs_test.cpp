@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -305,31 +309,31 @@ TEST_P(PreferenceStoreDamagedFile, IsKeptAsideAndTheStoreStartsFromDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, PreferenceStoreDamagedFile,
-    ::testing::Values(
-        Damage{"NotADatabase",
-               [](const fs::path& f) { WriteBytes(f, "UserLevel=12\nUserName=Nemo\n this is no database"); }},
-        Damage{"RandomBytes",
-               [](const fs::path& f) {
-                   std::string bytes(8192, '\0');
-                   for (size_t i = 0; i < bytes.size(); ++i)
-                       bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
-                   WriteBytes(f, bytes);
-               }},
-        Damage{"Truncated",
-               [](const fs::path& f) {
-                   MakeProfile(f);
-                   fs::resize_file(f, fs::file_size(f) / 2);
-               }},
-        Damage{"PagesOverwritten",
-               [](const fs::path& f) {
-                   MakeProfile(f);
-                   std::string bytes = ReadBytes(f);
-                   // Keep the 100-byte header so the file still looks like a database.
-                   for (size_t i = 4096; i < bytes.size() - 4096; ++i) bytes[i] = static_cast<char>(0xA5);
-                   WriteBytes(f, bytes);
-               }},
-        Damage{"ForeignTableOfTheSameName",
-               [](const fs::path& f) { RawExec(f, "CREATE TABLE prefs (id INTEGER, blob BLOB)"); }}),
+    ::testing::Values(Damage{"NotADatabase",
+                             [](const fs::path& f) {
+                                 WriteBytes(f, "UserLevel=12\nUserName=Nemo\n this is no database");
+                             }},
+                      Damage{"RandomBytes",
+                             [](const fs::path& f) {
+                                 std::string bytes(8192, '\0');
+                                 for (size_t i = 0; i < bytes.size(); ++i)
+                                     bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+                                 WriteBytes(f, bytes);
+                             }},
+                      Damage{"Truncated",
+                             [](const fs::path& f) {
+                                 MakeProfile(f);
+                                 fs::resize_file(f, fs::file_size(f) / 2);
+                             }},
+                      Damage{"PagesOverwritten",
+                             [](const fs::path& f) {
+                                 MakeProfile(f);
+                                 std::string bytes = ReadBytes(f);
+                                 // Keep the 100-byte header so the file still looks like a database.
+                                 for (size_t i = 4096; i < bytes.size() - 4096; ++i)
+                                     bytes[i] = static_cast<char>(0xA5);
+                                 WriteBytes(f, bytes);
+                             }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreSqlite, JournalOfADamagedFileGoesAsideWithIt) {
@@ -378,6 +382,184 @@ TEST_F(PreferenceStoreSqlite, UnusablePathFallsBackToThisRunOnly) {
     store.SetString("b", "c");
     EXPECT_EQ(store.GetInt("a", 0), 5);
     EXPECT_EQ(store.GetString("b", ""), "c");
+}
+
+// What sits in the folder besides the profile: a journal left behind would show here.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+size_t ErrorLines(const LogCapture& log) {
+    size_t n = 0;
+    for (const LogLine& l : log.Lines()) n += l.level == LogLevel::Error;
+    return n;
+}
+
+TEST_F(PreferenceStoreSqlite, AnotherProgramsDatabaseIsNeverChanged) {
+    struct Foreign {
+        const char* what;
+        const char* sql;
+        const char* said;
+    };
+    const Foreign cases[] = {
+        {"tables of its own",
+         "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x');",
+         "it holds 1 table of its own and no prefs table"},
+        {"a table of our name with other columns", "CREATE TABLE prefs (id INTEGER, blob BLOB);",
+         "its prefs table has no key column"},
+    };
+    for (const Foreign& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(File());
+        RawExec(File(), c.sql);
+        const std::string bytes = ReadBytes(File());
+        const auto before = FolderNames(folder.Path());
+        LogCapture log;
+        {
+            SqlitePreferenceStore store(File());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_TRUE(store.SetAsidePath().empty());
+            store.SetInt("UserLevel", 4);
+            EXPECT_EQ(store.GetInt("UserLevel", 0), 4) << "the run plays on in memory";
+        }
+        EXPECT_EQ(ReadBytes(File()), bytes) << "the file is as it was";
+        EXPECT_EQ(FolderNames(folder.Path()), before) << "no journal, nothing set aside";
+        EXPECT_EQ(ErrorLines(log), 1u);
+        EXPECT_TRUE(log.Contains("is not a profile (" + std::string(c.said) +
+                                 "); it is left as it is and settings last only for this run"));
+    }
+    // Our table with another beside it is ours.
+    fs::remove(File());
+    {
+        SqlitePreferenceStore store(File());
+        store.SetInt("UserLevel", 9);
+    }
+    RawExec(File(), "CREATE TABLE extra (x INTEGER)");
+    SqlitePreferenceStore store(File());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("UserLevel", 0), 9);
+}
+
+TEST_F(PreferenceStoreSqlite, APathThatIsNoRegularFileIsRefusedAndANewFileIsMade) {
+    // A link to the null device stands for any device: SQLite would open it and leave a journal.
+    const fs::path device = folder.Path() / "device";
+    fs::create_symlink("/dev/null", device);
+    {
+        LogCapture log;
+        SqlitePreferenceStore store(device);
+        EXPECT_FALSE(store.IsPersistent());
+        store.SetString("UserName", "Nemo");
+        EXPECT_EQ(store.GetString("UserName", ""), "Nemo");
+        EXPECT_EQ(ErrorLines(log), 1u);
+        EXPECT_TRUE(
+            log.Contains(device.string() + " is not a regular file; settings last only for this run"));
+    }
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"device"}) << "no device-journal";
+
+    const fs::path fresh = folder.Path() / "new" / "profile.db";
+    LogCapture log;
+    {
+        SqlitePreferenceStore store(fresh);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("UserLevel", 2);
+    }
+    EXPECT_EQ(SqlitePreferenceStore(fresh).GetInt("UserLevel", 0), 2);
+    EXPECT_EQ(ErrorLines(log), 0u);
+}
+
+// Takes writing away from a file or a folder while it lives: its mode for a player, the immutable
+// flag where the tests run as root (whom modes do not stop).
+class WriteProtect {
+public:
+    explicit WriteProtect(fs::path path) : _path(std::move(path)) {
+        _mode = fs::status(_path).permissions();
+        fs::permissions(_path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        if (geteuid() == 0) _immutable = SetImmutable(true);
+    }
+    ~WriteProtect() {
+        if (_immutable) SetImmutable(false);
+        fs::permissions(_path, _mode);
+    }
+    WriteProtect(const WriteProtect&) = delete;
+    WriteProtect& operator=(const WriteProtect&) = delete;
+
+    // Whether writing is really refused here.
+    bool Holds() const {
+        const bool isFolder = fs::is_directory(_path);
+        const fs::path probe = isFolder ? _path / "probe" : _path;
+        const int fd = open(probe.c_str(), O_WRONLY | (isFolder ? O_CREAT : 0), 0644);
+        if (fd < 0) return true;
+        close(fd);
+        if (isFolder) fs::remove(probe);
+        return false;
+    }
+
+private:
+    bool SetImmutable(bool on) const {
+        const int fd = open(_path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return ok;
+    }
+
+    fs::path _path;
+    fs::perms _mode;
+    bool _immutable = false;
+};
+
+TEST_F(PreferenceStoreSqlite, AReadOnlyProfileKeepsItsValuesAndSaysChangesAreNotSaved) {
+    struct Case {
+        const char* what;
+        bool walFile;       // written by the game (WAL) or by another tool (rollback journal)
+        bool folderLocked;  // else the file itself is read-only
+    };
+    const Case cases[] = {
+        {"rollback-journal file, read-only", false, false},
+        {"rollback-journal file, read-only folder", false, true},
+        {"game file, read-only", true, false},
+        {"game file, read-only folder", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : FolderNames(folder.Path())) fs::remove_all(folder.Path() / name);
+        if (c.walFile) {
+            SqlitePreferenceStore store(File());
+            store.SetInt("UserLevel", 20);
+            store.SetString("FishUnlock", "11100000000000000000");
+        } else {
+            RawExec(File(),
+                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value "
+                    "INTEGER, text_value TEXT);"
+                    "INSERT INTO prefs VALUES ('UserLevel', 0, 20, NULL), ('FishUnlock', 1, NULL, "
+                    "'11100000000000000000');");
+        }
+        const std::string bytes = ReadBytes(File());
+        const auto before = FolderNames(folder.Path());
+        {
+            WriteProtect guard(c.folderLocked ? folder.Path() : File());
+            if (!guard.Holds()) GTEST_SKIP() << "writing cannot be taken away here";
+            LogCapture log;
+            SqlitePreferenceStore store(File());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("UserLevel", 0), 20) << "the level is kept";
+            EXPECT_EQ(store.GetString("FishUnlock", ""), "11100000000000000000") << "and the skins";
+            store.SetInt("UserLevel", 21);
+            EXPECT_EQ(store.GetInt("UserLevel", 0), 21) << "changes hold for the run";
+            EXPECT_EQ(ErrorLines(log), 1u);
+            EXPECT_TRUE(log.Contains(File().string() + " is read-only; changes will not be saved"));
+            EXPECT_EQ(log.Lines().size(), 1u) << "and nothing else";
+        }
+        EXPECT_EQ(ReadBytes(File()), bytes);
+        EXPECT_EQ(FolderNames(folder.Path()), before);
+    }
 }
 
 TEST_F(PreferenceStoreSqlite, UsesWalJournal) {
