@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -202,9 +203,20 @@ void BuildWalls(GameObject* root, const json& map) {
     }
 }
 
-// The scenery of one map, shown only during a match: terrain the fish swim around, and decor.
+// "#RRGGBB"; anything else gives the fallback.
+engine::Color ReadColor(const json& v, engine::Color fallback) {
+    unsigned r = 0, g = 0, b = 0;
+    if (v.is_string() && v.get<std::string>().size() == 7 &&
+        std::sscanf(v.get<std::string>().c_str(), "#%02x%02x%02x", &r, &g, &b) == 3)
+        return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, 1};
+    return fallback;
+}
+
+// The scenery of one map, shown only during a match: terrain the fish swim around (in the map's
+// light: every map shares the rocks and corals), and decor.
 void BuildScenery(GameObject* scenery, const json& map) {
     auto& eng = engine::Engine::Current();
+    const engine::Color tint = ReadColor(map.value("terrainTint", json()), {1, 1, 1, 1});
     for (const json& t : map.value("terrain", json::array())) {
         if (!t.is_object()) continue;
         GameObject* o =
@@ -214,6 +226,7 @@ void BuildScenery(GameObject* scenery, const json& map) {
         o->SetTag(t.value("tag", std::string(Layers::TAG_TERRAIN)));
         auto* sr = o->AddComponent<engine::SpriteRenderer>(t.value("sprite", std::string()));
         sr->SetSize(ReadVec(t.value("size", json()), {1, 1}));
+        sr->SetColor(tint);
         sr->SetSortingOrder(DrawOrder::SCENERY);
         const json c = t.value("collider", json::object());
         engine::Collider2D* col = nullptr;

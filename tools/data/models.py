@@ -789,10 +789,14 @@ def decorations(rng, stem, count):
     return out
 
 
+# Rocks and corals are shared by every arena; each arena's light tints them (none: as drawn).
+TERRAIN_TINT = {"atlantis": "#dce8ff", "deep_sea": "#7f8ed8", "ancient_throne": "#c8b6f0"}
+
+
 def map_descriptor(index, stem, title, seed, background, terrain_count):
     rng = Lcg(seed)
     points = destination_points(rng)
-    return {
+    d = {
         "index": index, "name": title, "background": background, "backgroundTile": BACKGROUND_TILE,
         "arena": {"halfWidth": ARENA["halfWidth"], "halfHeight": ARENA["halfHeight"]},
         "camera": CAMERA,
@@ -801,3 +805,6 @@ def map_descriptor(index, stem, title, seed, background, terrain_count):
         "terrain": terrain_layout(rng, points, terrain_count),
         "decor": decorations(rng, stem, 28),
     }
+    if stem in TERRAIN_TINT:
+        d["terrainTint"] = TERRAIN_TINT[stem]
+    return d
