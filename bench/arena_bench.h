@@ -25,10 +25,13 @@ inline void InstallServices() {
     engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
 }
 
+// As the game's headless runs have it: nothing drawn (the culling groups and the UI layout are
+// still worked out each frame).
 inline engine::AppOptions Headless() {
     engine::AppOptions ao;
     ao.headless = true;
     ao.pace = false;
+    ao.draw = false;
     return ao;
 }
 

@@ -8,7 +8,6 @@
 #include "core/EventManager.h"
 #include "core/GameLog.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
@@ -22,20 +21,12 @@ void Energy::OnCloned(const engine::CloneMap& map) {
 }
 
 void Energy::Start() {
-    if (engine::SpriteRenderer* picture = _picture.Get()) _baseSize = picture->Size();
     // Out of step with its neighbours, so the stock does not throb as one.
     const engine::Vec3 p = GetTransform().Position();
     _phase = std::fmod(std::fabs(p.x * 1.7f + p.y * 2.3f), 1.0f);
-}
-
-// A sine on the game clock rather than a tween per pick-up: there are some hundred and fifty of them.
-void Energy::LateUpdate() {
-    engine::SpriteRenderer* picture = _picture.Get();
-    if (!picture || _pulseCycle <= 0 || _pulseScale == 0) return;
-    const double t = engine::Time::GameTime() / _pulseCycle + _phase;
-    const float k =
-        1 + _pulseScale * 0.5f * (1 - std::cos(static_cast<float>(t - std::floor(t)) * 2 * engine::PI));
-    picture->SetSize(_baseSize * k);
+    // Worked out by the picture when it is drawn: some hundred and fifty pick-ups cost nothing
+    // per frame.
+    if (engine::SpriteRenderer* picture = _picture.Get()) picture->SetPulse(_pulseScale, _pulseCycle, _phase);
 }
 
 void Energy::OnDestroy() {

@@ -13,8 +13,8 @@ public:
     static constexpr float SCATTER = 7.0f;           // x and y around the point, each way
     static constexpr float RECOVER_MULTIPLY = 2.0f;  // units of the player's energy gain
 
-    // A gentle pulse of the picture, for the eye only: its size, not the object's scale, so the
-    // trigger keeps its shape.
+    // A gentle pulse of the picture, for the eye only: its drawn size, not the object's scale, so
+    // the trigger keeps its shape.
     engine::Ref<engine::SpriteRenderer> _picture;
     float _pulseScale = 0.12f;
     float _pulseCycle = 1.2f;
@@ -24,7 +24,6 @@ public:
 
     void OnCloned(const engine::CloneMap& map) override;
     void Start() override;
-    void LateUpdate() override;
     void OnDestroy() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
@@ -38,6 +37,5 @@ private:
     void Unsubscribe();
     bool _subscribed = false;
     bool _isTaken = false;
-    engine::Vec2 _baseSize{};
     float _phase = 0;
 };

@@ -32,6 +32,11 @@ Order& TheOrder() {
     static Order order;
     return order;
 }
+std::vector<Renderable*>& GroupedList() {
+    static std::vector<Renderable*> grouped;
+    return grouped;
+}
+constexpr size_t NOT_GROUPED = static_cast<size_t>(-1);
 }  // namespace
 
 Renderable::Renderable() {
@@ -50,12 +55,29 @@ const Engine* Renderable::DrawnIn() const {
     return go && IsActiveAndEnabled() ? go->GetScene()->GetEngine() : nullptr;
 }
 
+void Renderable::Refresh() {
+    const GameObject* go = GetGameObject();
+    _drawnIn = DrawnIn();
+    _group = go ? go->CullGroup() : nullptr;
+    std::vector<Renderable*>& grouped = GroupedList();
+    if (_group && _groupedSlot == NOT_GROUPED) {
+        _groupedSlot = grouped.size();
+        grouped.push_back(this);
+    } else if (!_group && _groupedSlot != NOT_GROUPED) {
+        grouped[_groupedSlot] = grouped.back();
+        grouped[_groupedSlot]->_groupedSlot = _groupedSlot;
+        grouped.pop_back();
+        _groupedSlot = NOT_GROUPED;
+    }
+}
+
 void Renderable::StateChanged(Component* c) {
     auto* r = static_cast<Renderable*>(c);
     if (r->_orderPending) return;  // worked out when it is merged in
+    r->Refresh();
     Order& order = TheOrder();
     if (r->_orderSlot < order.sorted.size() && order.sorted[r->_orderSlot].renderable == r)
-        order.sorted[r->_orderSlot].engine = r->DrawnIn();
+        order.sorted[r->_orderSlot].engine = r->_drawnIn;
 }
 
 void Renderable::Register() {
@@ -80,6 +102,12 @@ void Renderable::KeyChanged() {
 }
 
 Renderable::~Renderable() {
+    if (_groupedSlot != NOT_GROUPED) {
+        std::vector<Renderable*>& grouped = GroupedList();
+        grouped[_groupedSlot] = grouped.back();
+        grouped[_groupedSlot]->_groupedSlot = _groupedSlot;
+        grouped.pop_back();
+    }
     auto& all = Registry();
     if (_index < all.size() && all[_index] == this) {
         all[_index] = all.back();
@@ -104,6 +132,10 @@ const std::vector<Renderable*>& Renderable::All() {
     return Registry();
 }
 
+const std::vector<Renderable*>& Renderable::Grouped() {
+    return GroupedList();
+}
+
 const std::vector<Renderable::DrawEntry>& Renderable::DrawOrder() {
     Order& order = TheOrder();
     if (order.pending.empty() && order.holes == 0) return order.sorted;
@@ -116,12 +148,16 @@ const std::vector<Renderable::DrawEntry>& Renderable::DrawOrder() {
     for (const DrawEntry& e : order.sorted) {
         if (!e.renderable) continue;
         while (j < pending.size() && DrawsBefore(pending[j], e.renderable)) {
-            merged.push_back({pending[j], pending[j]->DrawnIn()});
+            pending[j]->Refresh();
+            merged.push_back({pending[j], pending[j]->_drawnIn});
             ++j;
         }
         merged.push_back(e);
     }
-    for (; j < pending.size(); ++j) merged.push_back({pending[j], pending[j]->DrawnIn()});
+    for (; j < pending.size(); ++j) {
+        pending[j]->Refresh();
+        merged.push_back({pending[j], pending[j]->_drawnIn});
+    }
     for (size_t i = 0; i < merged.size(); ++i) {
         merged[i].renderable->_orderSlot = i;
         merged[i].renderable->_orderPending = false;

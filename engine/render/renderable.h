@@ -10,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class CullingGroup;
 class RenderDevice;
 
 // Sorting layers the game uses, back to front; any int works, these are the names.
@@ -57,6 +58,13 @@ public:
         const Engine* engine;
     };
     static const std::vector<DrawEntry>& DrawOrder();
+    // The renderables of the draw order that lie under a culling group, in no particular order:
+    // a frame that draws nothing asks only their groups. Up to date once DrawOrder has merged.
+    static const std::vector<Renderable*>& Grouped();
+    // The engine it is drawn in (null while inactive or disabled) and the culling group over it,
+    // as the draw order has them.
+    const Engine* DrawnEngine() const { return _drawnIn; }
+    const CullingGroup* Group() const { return _group; }
 
 protected:
     int _sortingLayer = SortingLayer::DEFAULT;
@@ -67,7 +75,12 @@ private:
     void KeyChanged();
     static void StateChanged(Component* c);
     const Engine* DrawnIn() const;
+    // Works out _drawnIn and _group again and keeps the grouped list in step.
+    void Refresh();
     uint64_t _serial = 0;
+    const Engine* _drawnIn = nullptr;
+    const CullingGroup* _group = nullptr;
+    size_t _groupedSlot = static_cast<size_t>(-1);
     size_t _index = 0;
     size_t _orderSlot = 0;      // in the sorted list, or in the list of those still to merge in
     bool _orderPending = true;  // waits to be merged into the sorted list

@@ -78,23 +78,30 @@ void Renderer::SpritePass(bool draw) {
     }
     _stats.hadCamera = true;
     _warnedNoCamera = false;
-    if (draw) _device.DrawRect(_device.Viewport(), camera->BackgroundColor(), true);
-    // Straight over the sorted list: a renderable made by a draw hook waits for the next merge,
-    // and one destroyed meanwhile leaves a null slot.
     const std::vector<Renderable::DrawEntry>& order = Renderable::DrawOrder();
     const Rect view = camera->WorldBounds();
     const uint64_t frame = ++g_frameStamp;
+    if (!draw) {
+        // Only the groups hear the question (skeletons go by their answer): the same groups the
+        // drawing walk would ask, those over a renderable drawn in this engine.
+        for (const Renderable* p : Renderable::Grouped())
+            if (p->DrawnEngine() == &_engine && !p->Group()->MayBeVisible(view, frame) &&
+                p->StaysInCullGroup())
+                ++_stats.culled;
+        return;
+    }
+    _device.DrawRect(_device.Viewport(), camera->BackgroundColor(), true);
+    // Straight over the sorted list: a renderable made by a draw hook waits for the next merge,
+    // and one destroyed meanwhile leaves a null slot.
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i].engine != &_engine) continue;
         Renderable* p = order[i].renderable;
         if (!p) continue;
-        // The group hears the question whether or not anything is drawn: skeletons go by its answer.
-        if (const CullingGroup* group = p->GetGameObject()->CullGroup();
+        if (const CullingGroup* group = p->Group();
             group && !group->MayBeVisible(view, frame) && p->StaysInCullGroup()) {
             ++_stats.culled;
             continue;
         }
-        if (!draw) continue;
         p->Draw(_device, *camera);
         ++_stats.renderables;
     }

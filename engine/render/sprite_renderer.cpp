@@ -1,5 +1,8 @@
 #include "engine/render/sprite_renderer.h"
 
+#include <cmath>
+
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -52,6 +55,18 @@ Rect SpriteRenderer::WorldBounds() {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+void SpriteRenderer::SetPulse(float scale, float cycle, float phase) {
+    _pulseScale = scale;
+    _pulseCycle = cycle;
+    _pulsePhase = phase;
+}
+
+float SpriteRenderer::PulseFactor() const {
+    if (!(_pulseCycle > 0) || _pulseScale == 0) return 1;
+    const double t = Time::GameTime() / _pulseCycle + _pulsePhase;
+    return 1 + _pulseScale * 0.5f * (1 - std::cos(static_cast<float>(t - std::floor(t)) * 2 * PI));
+}
+
 const Transform::WorldPose& SpriteRenderer::CurrentPose() {
     PoseCache& cache = _poseCache;
     if (cache.valid) return cache.pose;
@@ -68,7 +83,7 @@ void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) {
     // The whole transform chain folded into angle and scale: a mirrored parent turns the drawn
     // angle too, not only the sprite's side.
     const Transform::WorldPose pose = CurrentPose();
-    Vec2 size = SizeOf(tex);
+    Vec2 size = SizeOf(tex) * PulseFactor();
     Rect vp = device.Viewport();
     float ppu = camera.PixelsPerUnit(vp);
     float pw = size.x * std::fabs(pose.scale.x) * ppu, ph = size.y * std::fabs(pose.scale.y) * ppu;

@@ -38,6 +38,12 @@ public:
     Vec2 Pivot() const { return _pivot; }
     void SetPivot(Vec2 pivot) { _pivot = pivot; }
 
+    // A gentle breathing of the drawn size, for the eye only: 1 + scale x (1 - cos) / 2 over cycle
+    // seconds of game time, starting phase (0..1) into the cycle. Worked out when drawn, so a crowd
+    // of breathing pictures costs nothing on frames that draw nothing, or while off screen.
+    void SetPulse(float scale, float cycle, float phase);
+    float PulseFactor() const;
+
     // World-space box (axis-aligned, rotation included) of the drawn picture.
     Rect WorldBounds();
 
@@ -56,6 +62,9 @@ private:
     bool _flipY = false;
     Vec2 _size{0, 0};
     Vec2 _pivot{0.5f, 0.5f};
+    float _pulseScale = 0;
+    float _pulseCycle = 0;
+    float _pulsePhase = 0;
     TextureHandle _texture;
     uint64_t _textureGeneration = 0;  // of the device _texture came from
 

@@ -211,6 +211,9 @@ void GameObject::RefreshCullGroup() {
     const CullingGroup* inherited = _ownCullGroup ? _ownCullGroup : _parent ? _parent->_cullGroup : nullptr;
     if (inherited == _cullGroup) return;  // and so it is below
     _cullGroup = inherited;
+    // The sprite pass keeps each renderable's group at hand: tell them.
+    for (size_t i = 0; i < _components.size(); ++i)
+        if (Component* c = _components[i].get(); c->_stateHook) c->_stateHook(c);
     for (GameObject* child : _children) child->RefreshCullGroup();
 }
 

@@ -277,6 +277,23 @@ TEST_F(RenderTest, SpriteTakesItsSizeFromThePictureAtHundredPixelsPerUnit) {
     ExpectRect(OnlyTextureCall().dst, {960 + 108, 540 - 216 - 216, 216, 216});
 }
 
+// A breathing picture is drawn bigger and smaller on the game clock; its size and the object stay.
+TEST_F(RenderTest, APulseBreathesTheDrawnSizeOnTheGameClock) {
+    GameObject* go = engine.CreateGameObject("Pickup");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSize({1, 1});
+    sr->SetPulse(0.5f, 1.0f, 0.25f);  // a quarter into the cycle at time 0: half way up
+    engine.Tick(0.25f);               // drawn at game time 0.25: the top of the breath
+    const float top = OnlyTextureCall().dst.w;
+    engine.Tick(0.25f);
+    engine.Tick(0.25f);  // 0.75: back at the bottom
+    const float bottom = OnlyTextureCall().dst.w;
+    EXPECT_NEAR(top, 108 * 1.5f, 0.1f);
+    EXPECT_NEAR(bottom, 108, 0.1f);
+    EXPECT_EQ(sr->Size(), (Vec2{1, 1}));
+    EXPECT_EQ(go->GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+}
+
 TEST_F(RenderTest, MirroringByFlipOrNegativeScaleKeepsThePivotInPlace) {
     struct Case {
         bool flipX;
