@@ -493,14 +493,18 @@ GameObject* BuildToast(GameObject* parent) {
     return root;
 }
 
+constexpr float BANNER_SCALE = 0.6f;
+
 GameObject* BuildBanner(GameObject* parent, const char* name, const char* spritePrefix, int count, Vec2 size,
                         float y, BannerText* (*add)(GameObject*)) {
     GameObject* root = CreateUiObject(name, parent);
     root->SetActive(false);  // shown by the UI manager
     Place(root, {0.5f, 0.5f}, size, {0, y});
-    // Clear of the player's fish: the event banner under the clock, the combo below the fish.
-    root->GetTransform().SetLocalScale({0.8f, 0.8f, 1});
+    // The event banner under the clock, the combo above the controls, either moving when the
+    // player's fish or the other banner is in the way (BannerLayout).
+    root->GetTransform().SetLocalScale({BANNER_SCALE, BANNER_SCALE, 1});
     BannerText* banner = add(root);
+    banner->_preferredY = y;
     for (int i = 0; i < count; ++i) banner->_listTextCombo.push_back(spritePrefix + std::to_string(i));
     Image* img = AddImage(root, "Image", banner->_listTextCombo.front(), size, {0, 0});
     img->SetPreserveAspect(false);
@@ -576,11 +580,11 @@ GameObject* Load(std::string_view resourcePath) {
 }
 
 GameObject* BuildTextCombo(GameObject* parent) {
-    return BuildBanner(parent, "TextCombo", "Sprites/UI/combo_", 5, {1000, 280}, -260, AddBanner<TextCombo>);
+    return BuildBanner(parent, "TextCombo", "Sprites/UI/combo_", 5, {1000, 280}, -285, AddBanner<TextCombo>);
 }
 
 GameObject* BuildTextEvent(GameObject* parent) {
-    return BuildBanner(parent, "TextEvent", "Sprites/UI/event_", 4, {1100, 280}, 300, AddBanner<TextEvent>);
+    return BuildBanner(parent, "TextEvent", "Sprites/UI/event_", 4, {1100, 280}, 290, AddBanner<TextEvent>);
 }
 
 GameObject* BuildEndGameView(GameObject* parent) {
@@ -595,15 +599,24 @@ GameObject* BuildResumeBlock(GameObject* parent) {
     // The dim takes every tap, so nothing (the pause button above all) runs the clock early.
     auto* dim = root->AddComponent<Image>();
     dim->SetColor({MASK_COLOR.r, MASK_COLOR.g, MASK_COLOR.b, 0.45f});
-    AddLabel(root, "LbGetReady", "Get ready!", 64, {1, 1, 1, 1}, {900, 100}, {0, 230}, LABEL_SHADOW);
-    block->_textTime = AddLabel(root, "TextTime", "3", 300, {1, 1, 1, 1}, {500, 360}, {0, -10}, {0, 0, 0, 0});
+    // The words and the number stand beside the revived fish, not over it (ResumeBlock picks the side).
+    GameObject* content = CreateUiObject("Content", root);
+    Place(content, {0.5f, 0.5f}, {640, 560}, {-ResumeBlock::SIDE_X, 0});
+    block->_content = content;
+    AddLabel(content, "LbGetReady", "Get ready!", 64, {1, 1, 1, 1}, {640, 100}, {0, 190}, LABEL_SHADOW);
+    block->_textTime =
+        AddLabel(content, "TextTime", "3", 300, {1, 1, 1, 1}, {500, 360}, {0, -50}, {0, 0, 0, 0});
     return root;
 }
 
 UIManager* BuildUIManager(GameObject* parent) {
     GameObject* root = CreateUiObject("UIManager", parent);
     Stretch(root);
-    return root->AddComponent<UIManager>();
+    auto* ui = root->AddComponent<UIManager>();
+    // The event banner keeps its lane; the combo banner gives way.
+    auto* lanes = root->AddComponent<BannerLayout>();
+    lanes->_banners = {Ref<BannerText>(ui->_textEvent.Get()), Ref<BannerText>(ui->_textCombo.Get())};
+    return ui;
 }
 
 }  // namespace PopupTemplates

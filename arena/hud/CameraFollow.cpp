@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/fish/Player.h"
+#include "arena/hud/ItemPlayerInfo.h"
 #include "core/GameLog.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 
 void CameraFollow::Start() {
     if (!_initialised) InitCamera();
@@ -83,4 +86,24 @@ engine::Routine CameraFollow::Zoom(float from, float to) {
         co_await engine::NextFrame{};
         elapsed += engine::Time::UnscaledDeltaTime();
     }
+}
+
+std::optional<engine::Rect> CameraFollow::CanvasRectOf(const Player* fish) {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!fish || !cam || !fish->GetGameObject()->ActiveInHierarchy()) return std::nullopt;
+    // The fish's drawing at its largest, and its tag from the flag to the end of a long name.
+    constexpr float BODY = 1.0f, TAG_LEFT = 0.6f, TAG_RIGHT = 1.8f, TAG_HALF_HEIGHT = 0.3f;
+    const engine::Vec2 at = fish->GetTransform().Position().xy();
+    engine::Rect r{at.x - BODY, at.y - BODY, 2 * BODY, 2 * BODY};
+    if (const ItemPlayerInfo* info = fish->_itemPlayerInfo.Get())
+        if (const TagText* tag = info->_textName.Get()) {
+            const engine::Vec2 t = tag->GetTransform().Position().xy();
+            const float x0 = std::min(r.x, t.x - TAG_LEFT), x1 = std::max(r.x + r.w, t.x + TAG_RIGHT);
+            const float y1 = std::max(r.y + r.h, t.y + TAG_HALF_HEIGHT);
+            r = {x0, r.y, x1 - x0, y1 - r.y};
+        }
+    const engine::Rect view = cam->WorldBounds();
+    if (!(view.w > 0) || !(view.h > 0)) return std::nullopt;
+    const float sx = engine::Canvas::REFERENCE_WIDTH / view.w, sy = engine::Canvas::REFERENCE_HEIGHT / view.h;
+    return engine::Rect{(r.x - view.x) * sx, (r.y - view.y) * sy, r.w * sx, r.h * sy};
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The arena camera: follows the player's fish inside the arena borders, and zooms for the kill-cam.
+#include <optional>
+
 #include "engine/core/engine.h"
 
 namespace engine {
 class Camera;
 }
+
+class Player;
 
 class CameraFollow : public engine::Component {
 public:
@@ -39,6 +43,10 @@ public:
     // anyone else is the place itself.
     engine::Vec2 Place() const;
     void ZoomCamera(bool isZoomIn);
+
+    // The canvas rect (1920x1080, y up) a fish and its name tag cover on screen through the main
+    // camera; none when the fish is hidden or there is no camera.
+    static std::optional<engine::Rect> CanvasRectOf(const Player* fish);
 
     // Fixes the half extents and the travel limits from the camera as it is now (Start does this).
     void InitCamera();

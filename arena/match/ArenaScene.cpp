@@ -48,6 +48,9 @@
 #include "engine/ui/rect_transform.h"
 #include "shell/GameManager.h"
 #include "shell/PopupTemplates.h"
+#include "shell/Popups/BannerText.h"
+#include "shell/Popups/ResumeBlock.h"
+#include "shell/UIManager.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -546,6 +549,17 @@ void KeepArrowsClearOfHud(GameObject* canvas) {
     SetIndicatorKeepOut(rects);
 }
 
+// The banners and the 3-2-1 stay off the player's fish.
+void KeepOverlaysOffThePlayer(UIManager* ui, GameObject* resumeBlock) {
+    auto player = [] {
+        return ArenaManager::Exists() ? CameraFollow::CanvasRectOf(ArenaManager::Instance()->_player.Get())
+                                      : std::nullopt;
+    };
+    if (BannerLayout* lanes = ui ? ui->GetComponent<BannerLayout>() : nullptr) lanes->_keepClear = player;
+    if (ResumeBlock* block = resumeBlock ? resumeBlock->GetComponent<ResumeBlock>() : nullptr)
+        block->_keepClear = player;
+}
+
 // The lone fish: its own leaderboard row, and a clock that starts again when it runs out.
 void StartSandbox(GameObject* canvas, ArenaManager* arena, const Hud& hud) {
     auto* keeper = canvas->AddComponent<SandboxHud>();
@@ -586,7 +600,8 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     // The 3-2-1 after a revive covers the HUD (its dim takes the taps); dialogs, toasts and banners
     // come above everything.
     arena->_resumeBlock = PopupTemplates::BuildResumeBlock(canvas);
-    PopupTemplates::BuildUIManager(canvas);
+    UIManager* ui = PopupTemplates::BuildUIManager(canvas);
+    KeepOverlaysOffThePlayer(ui, arena->_resumeBlock.Get());
 
     if (options.autoplay) player->GetGameObject()->AddComponent<Autopilot>();
 

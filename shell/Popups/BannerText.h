@@ -2,6 +2,8 @@
 // What the combo and event banners share: one image that shows the chosen banner picture, pops in,
 // shakes while it stays, fades out and hides. Animations follow game time, so they slow down with
 // the kill-cam.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
 
     std::vector<std::string> _listTextCombo;  // banner pictures by banner id
     engine::Ref<engine::Image> _imgCombo;     // shows the chosen banner
+    float _preferredY = 0;                    // BannerLayout: its height when it may (from the middle)
+    bool _placed = false;                     // placed since it was last shown
 
     bool HasBanner(int idText) const {
         return idText >= 0 && static_cast<size_t>(idText) < _listTextCombo.size();
@@ -44,4 +48,23 @@ private:
     void StopTweens();
 
     engine::Vec3 _restPosition{};  // where the image sits between shakes
+};
+
+// Keeps the match's banners apart and off the player's fish. Each showing banner stands at its own
+// height when that is clear of the fish and of the banners above it in rank, else at the nearest
+// height that is, between the controls and the clock; it moves only when the fish or a banner of
+// higher rank comes into its way. Texts and timings are the banners'.
+class BannerLayout : public engine::Component {
+public:
+    static constexpr float LOWEST = 30.0f;    // canvas y a banner's lower edge stays above
+    static constexpr float HIGHEST = 940.0f;  // ...and its upper edge below (the clock's plate)
+    static constexpr float GAP = 12.0f;       // between a banner and what it keeps clear of
+
+    std::vector<engine::Ref<BannerText>> _banners;  // highest rank first
+    // The canvas rect to keep clear (the player's fish and its tag); none when there is nothing.
+    std::function<std::optional<engine::Rect>()> _keepClear;
+
+    void LateUpdate() override;
+    // The canvas rect a banner covers where it stands.
+    static engine::Rect RectOf(const BannerText& banner);
 };

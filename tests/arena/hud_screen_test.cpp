@@ -11,12 +11,17 @@
 #include "core/PlayerInfoManager.h"
 #include "engine/input/floating_joystick.h"
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "shell/Popups/BannerText.h"
 #include "shell/Popups/PauseView.h"
+#include "shell/Popups/ResumeBlock.h"
+#include "shell/Popups/TextCombo.h"
+#include "shell/Popups/TextEvent.h"
 #include "shell/UIManager.h"
 #include "tests/arena/arena_fixture.h"
 
@@ -195,4 +200,65 @@ TEST_F(HudScreenTest, OffScreenArrowsLieWhollyInsideTheViewAndClearOfTheHud) {
         }
     }
     EXPECT_GT(seen, 10);
+}
+
+TEST_F(HudScreenTest, BannersShownTogetherKeepApartAndOffThePlayersFish) {
+    _arena->InitArena();
+    Tick(5);
+    UIManager* ui = UIManager::Instance();
+    auto* body = _arena->_player->GetComponent<engine::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    struct Row {
+        Vec2 fishAt;
+        const char* where;
+    };
+    const Row rows[] = {{{0, 0}, "the middle"},
+                        {{0, 23.6f}, "against the top wall"},
+                        {{0, -23.6f}, "against the bottom wall"},
+                        {{-39.5f, 23.6f}, "in the top-left corner"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.where);
+        body->SetPosition(r.fishAt);
+        Tick(2);
+        ui->ShowEvenText(0);
+        ui->ShowComboText(2);
+        for (int f = 0; f < 30; f += 10) {
+            Tick(10);
+            BannerText* event = ui->_textEvent.Get();
+            BannerText* combo = ui->_textCombo.Get();
+            ASSERT_TRUE(event->GetGameObject()->ActiveSelf() && combo->GetGameObject()->ActiveSelf());
+            const engine::Rect a = BannerLayout::RectOf(*event);
+            const engine::Rect b = BannerLayout::RectOf(*combo);
+            EXPECT_FALSE(a.y < b.y + b.h && b.y < a.y + a.h) << "the two banners overlap";
+            const std::optional<engine::Rect> fish = CameraFollow::CanvasRectOf(_arena->_player.Get());
+            ASSERT_TRUE(fish);
+            for (const engine::Rect& banner : {a, b})
+                EXPECT_FALSE(banner.x < fish->x + fish->w && fish->x < banner.x + banner.w &&
+                             banner.y < fish->y + fish->h && fish->y < banner.y + banner.h)
+                    << "a banner covers the fish";
+        }
+    }
+}
+
+TEST_F(HudScreenTest, TheCountdownAfterARevivePutsItsNumberBesideTheFish) {
+    _arena->InitArena();
+    Tick(5);
+    auto* body = _arena->_player->GetComponent<engine::Rigidbody2D>();
+    engine::GameObject* blockObj = _arena->_resumeBlock.Get();
+    ASSERT_NE(blockObj, nullptr);
+    auto* block = blockObj->GetComponent<ResumeBlock>();
+    ASSERT_NE(block, nullptr);
+    for (Vec2 at : {Vec2{0, 0}, Vec2{-39.5f, 0}, Vec2{39.5f, -10}}) {
+        body->SetPosition(at);
+        Tick(2);
+        blockObj->SetActive(true);
+        Tick();
+        const engine::Rect number = block->_textTime->GetComponent<engine::RectTransform>()->CanvasRect();
+        const std::optional<engine::Rect> fish = CameraFollow::CanvasRectOf(_arena->_player.Get());
+        ASSERT_TRUE(fish);
+        EXPECT_FALSE(number.x < fish->x + fish->w && fish->x < number.x + number.w)
+            << "the number stands over the fish at " << at.x;
+        blockObj->SetActive(false);
+        engine::Time::SetTimeScale(1);
+    }
 }
