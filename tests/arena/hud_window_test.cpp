@@ -279,6 +279,33 @@ TEST_P(HudWindowTest, FullscreenLaysOutTheWindowAsItReallyIs) {
     EXPECT_LT(Luminance(pic.At(Pixel(Named("KillPlate"), {0.9f, 0.5f}))), 0.2);
 }
 
+// A window made smaller while the match runs: the next frames are laid out for its new size.
+TEST_P(HudWindowTest, AResizedWindowIsLaidOutForItsNewSize) {
+    const Vec2 size = GetParam();
+    Open(static_cast<int>(size.x), static_cast<int>(size.y));
+    _scene._arena->InitArena();
+    Tick(5);
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    const Vec2 smaller{std::round(size.x * 0.75f), std::round(size.y * 0.6f)};  // no longer 16:9
+    SDL_SetWindowSize(window, static_cast<int>(smaller.x), static_cast<int>(smaller.y));
+    for (int i = 0; i < 5; ++i) _app->RunFrame();
+    if (const std::optional<Vec2> real = _app->RealWindowSize()) {
+        EXPECT_EQ(*real, smaller);
+    }
+    EXPECT_EQ(_app->Device().OutputSize(), smaller);
+    ASSERT_TRUE(_app->Screenshot(_shot));
+    Keep("resized_" + std::to_string(static_cast<int>(size.x)) + ".png");
+    Picture pic(_shot);
+    ASSERT_TRUE(pic.Ok());
+    for (const char* name : {"KillPlate", "Row0"}) {
+        const Vec2 at = Pixel(Named(name), {0.75f, 0.5f});
+        EXPECT_LT(at.x, smaller.x) << name;
+        EXPECT_LT(Luminance(pic.At(at)), 0.2) << name << " is not where the layout puts it";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HudWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),
                          [](const ::testing::TestParamInfo<Vec2>& info) {
                              return std::to_string(static_cast<int>(info.param.x)) + "x" +
