@@ -21,6 +21,14 @@ void ParticleEmitter::Play() {
     _playing = true;
     _playTime = 0;
     _emitAccumulator = 0;
+    // Room for the burst and for what the rate keeps alive, taken now rather than frame by frame
+    // as the first particles pile up.
+    double alive = static_cast<double>(std::max(0, _burst)) +
+                   std::ceil(static_cast<double>(std::max(0.0f, _rate)) * std::max(_lifetime, 1e-3f)) + 1.0;
+    const auto most = static_cast<double>(std::max(0, _maxParticles));
+    if (!(alive <= most)) alive = std::isnan(alive) ? 0.0 : most;  // odd settings: the cap, or nothing
+    const auto room = static_cast<size_t>(alive);
+    if (room > _particles.capacity()) _particles.reserve(room);
     Emit(_burst);
 }
 
@@ -33,6 +41,10 @@ void ParticleEmitter::Stop(bool clear) {
 void ParticleEmitter::Emit(int n) {
     // Never more than the room left: a burst of a billion must not spin here.
     n = std::min(n, std::max(0, _maxParticles) - static_cast<int>(_particles.size()));
+    if (n <= 0) return;
+    // A burst takes its room at once rather than growing into it particle by particle.
+    const size_t need = _particles.size() + static_cast<size_t>(n);
+    if (need > _particles.capacity()) _particles.reserve(std::max(need, 2 * _particles.capacity()));
     for (int i = 0; i < n; ++i) SpawnOne();
 }
 

@@ -317,7 +317,7 @@ private:
         const std::type_info* type;
         const void* found;
     };
-    static constexpr size_t INLINE_LOOKUPS = 4;
+    static constexpr size_t INLINE_LOOKUPS = 6;
     mutable std::array<Lookup, INLINE_LOOKUPS> _inlineLookup{};
     mutable uint8_t _inlineLookups = 0;
     mutable std::vector<Lookup> _lookups;
