@@ -3,7 +3,9 @@
 //
 // The window loop hands every SDL event to HandleSdlEvent; the events queue up and are applied in
 // BeginFrame, so a whole frame sees one consistent state ("down this frame", "up this frame").
-// Tests feed synthetic SDL_Events or use the Inject* calls, which go through the same queue.
+// Tests feed synthetic SDL_Events or use the Inject* calls, which go through the same queue. What
+// is SDL's (translating its events, opening controllers, the text entry) lives in
+// detail/sdl_input.cpp; this side knows only the engine's own keys, pointers and pads.
 //
 // Coordinates: window positions are in window pixels, origin top-left, y down. Canvas positions are
 // in UI reference pixels (1920x1080, letterboxed into the window), origin bottom-left, y up.
