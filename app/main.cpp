@@ -62,7 +62,7 @@ bool InstallServices(const Options& opt) {
         return true;
     }
     std::filesystem::path profile =
-        opt.profile.empty() ? engine::DefaultProfilePath() : std::filesystem::path(opt.profile);
+        opt.profile.empty() ? engine::DefaultProfilePath("bladefin") : std::filesystem::path(opt.profile);
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(profile));
     return false;
 }
@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, UserData::MapCount() - 1));
     CLI11_PARSE(cli, argc, argv);
 
+    engine::Log::SetName("bladefin");
     engine::Log::SetQuiet(opt.quiet);
     // Without its content the game would start an empty arena: say what is missing and stop.
     if (const std::string problem = ContentFolderProblem(opt.content); !problem.empty()) {

@@ -9,15 +9,19 @@
 namespace engine {
 
 namespace {
+// The console logger stays out of spdlog's registry: it is ours alone, and renaming it is no clash.
+std::shared_ptr<spdlog::logger> MakeConsole(std::string_view name) {
+    auto console = std::make_shared<spdlog::logger>(std::string(name),
+                                                    std::make_shared<spdlog::sinks::stderr_color_sink_st>());
+    console->set_pattern("%^[%L]%$ %v");
+    console->set_level(spdlog::level::trace);
+    return console;
+}
+
 struct LogState {
-    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> console = MakeConsole("engine");
     bool quiet = false;
     std::vector<LogCapture*> captures;
-    LogState() {
-        console = spdlog::stderr_color_st("bladefin");
-        console->set_pattern("%^[%L]%$ %v");
-        console->set_level(spdlog::level::trace);
-    }
 };
 LogState& State() {
     static LogState s;
@@ -50,6 +54,14 @@ void Log::Warning(std::string_view text) {
 }
 void Log::Error(std::string_view text) {
     Write(LogLevel::Error, text);
+}
+void Log::SetName(std::string_view name) {
+    LogState& s = State();
+    if (name.empty() || name == s.console->name()) return;
+    s.console = MakeConsole(name);
+}
+const std::string& Log::Name() {
+    return State().console->name();
 }
 void Log::SetQuiet(bool quiet) {
     State().quiet = quiet;

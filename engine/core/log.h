@@ -20,6 +20,9 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // The name the console logger goes by (the app's own; "engine" until set).
+    static void SetName(std::string_view name);
+    static const std::string& Name();
     // Silences the console output (captures still see every line).
     static void SetQuiet(bool quiet);
     static bool Quiet();

@@ -459,7 +459,7 @@ void SqlitePreferenceStore::DeleteAll() {
     RunWrite(_deleteAll, "delete of", "*");
 }
 
-std::filesystem::path DefaultProfilePath() {
+std::filesystem::path DefaultProfilePath(std::string_view app) {
     namespace fs = std::filesystem;
     fs::path dataHome;
     // Relative values are not valid for XDG_DATA_HOME and are ignored.
@@ -477,7 +477,7 @@ std::filesystem::path DefaultProfilePath() {
             dataHome = fs::current_path();
         }
     }
-    fs::path folder = dataHome / "bladefin";
+    fs::path folder = dataHome / std::string(app);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) Log::Error("Preferences: cannot create " + folder.string() + ": " + ec.message());

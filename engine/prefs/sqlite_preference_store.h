@@ -62,7 +62,8 @@ private:
     mutable bool _errorReported = false;
 };
 
-// $XDG_DATA_HOME/bladefin/profile.db, or ~/.local/share/bladefin/profile.db; creates the folder.
-std::filesystem::path DefaultProfilePath();
+// $XDG_DATA_HOME/<app>/profile.db, or ~/.local/share/<app>/profile.db, for the app's own folder
+// name; creates the folder.
+std::filesystem::path DefaultProfilePath(std::string_view app);
 
 }  // namespace engine

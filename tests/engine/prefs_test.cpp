@@ -612,13 +612,13 @@ TEST(PreferenceStoreDefaultPath, FollowsXdgDataHomeOrFallsBackToHome) {
     ScopedEnv homeEnv("HOME", home.c_str());
     {
         ScopedEnv env("XDG_DATA_HOME", xdg.c_str());
-        EXPECT_EQ(DefaultProfilePath(), xdg / "bladefin" / "profile.db");
+        EXPECT_EQ(DefaultProfilePath("bladefin"), xdg / "bladefin" / "profile.db");
         EXPECT_TRUE(fs::is_directory(xdg / "bladefin"));
     }
     const fs::path fallback = home / ".local" / "share" / "bladefin" / "profile.db";
     for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
         ScopedEnv env("XDG_DATA_HOME", value);
-        EXPECT_EQ(DefaultProfilePath(), fallback) << (value ? value : "(unset)");
+        EXPECT_EQ(DefaultProfilePath("bladefin"), fallback) << (value ? value : "(unset)");
     }
     EXPECT_TRUE(fs::is_directory(fallback.parent_path()));
 }
