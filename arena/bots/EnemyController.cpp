@@ -38,6 +38,9 @@ Vec2 EnemyController::Position() const {
 
 void EnemyController::Update() {
     if (!_isInit || !_player || _player->IsKilled()) return;
+    // Two turn steps a frame, as for the player's fish (see PlayerController::Update): the movement
+    // step ends with one, this is the second. The tuning counts on both; a bot holding its course
+    // while hunted skips the movement step's turn and still gets this one.
     UpdatePlayerMovement();
     UpdatePlayerRotation();
 }

@@ -72,6 +72,9 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Update() {
+    // The turn step runs twice a frame, on purpose: the movement step ends with one and here comes
+    // the second. Every skin's _rotateDampling is tuned to two smoothing passes a frame; with one,
+    // the fish would turn about half as fast (the bots' controller does the same, so both feel alike).
     UpdatePlayerMovement();
     UpdatePlayerRotation();
     if (!_isBoost) return;
