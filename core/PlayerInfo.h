@@ -18,7 +18,7 @@ using PlayerInfoPtr = std::shared_ptr<PlayerInfo>;
 
 // Names sit on name tags, leaderboard rows and dialogs: a longer one is cut where it is read (the
 // profile, the roster), so no text of the game ever carries a megabyte of name.
-inline constexpr size_t MAX_NAME_LENGTH = 24;  // code points
+inline constexpr size_t MAX_NAME_LENGTH = 16;  // code points
 
 // Cuts a UTF-8 name to its first MAX_NAME_LENGTH code points; true when it was longer.
 inline bool CapName(std::string& name) {

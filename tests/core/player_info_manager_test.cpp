@@ -260,14 +260,14 @@ TEST_F(PlayerInfoManagerTest, LongNamesAreCutWhereTheyAreRead) {
         std::string name, kept;
     };
     const std::string accents = "\xc3\xa9";  // one code point, two bytes
-    std::string thirtyAccents, twentyFourAccents;
+    std::string thirtyAccents, sixteenAccents;
     for (int i = 0; i < 30; ++i) thirtyAccents += accents;
-    for (int i = 0; i < 24; ++i) twentyFourAccents += accents;
+    for (int i = 0; i < 16; ++i) sixteenAccents += accents;
     const Case cases[] = {
-        {"at the cap", std::string(24, 'a'), std::string(24, 'a')},
-        {"one past", std::string(25, 'b'), std::string(24, 'b')},
-        {"five megabytes", std::string(5 << 20, 'c'), std::string(24, 'c')},
-        {"two-byte letters", thirtyAccents, twentyFourAccents},
+        {"at the cap", std::string(16, 'a'), std::string(16, 'a')},
+        {"one past", std::string(17, 'b'), std::string(16, 'b')},
+        {"five megabytes", std::string(5 << 20, 'c'), std::string(16, 'c')},
+        {"two-byte letters", thirtyAccents, sixteenAccents},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +279,7 @@ TEST_F(PlayerInfoManagerTest, LongNamesAreCutWhereTheyAreRead) {
         ASSERT_EQ(m->_allBotInfo.size(), 1u);
         EXPECT_EQ(m->_allBotInfo[0]->name, c.kept) << "the roster";
         EXPECT_EQ(m->GetThisPlayerInfo()->name, c.kept) << "the player's fish";
-        EXPECT_EQ(log.Contains("Data/BotInfo.json record 0: \"name\" is longer than 24 characters"),
+        EXPECT_EQ(log.Contains("Data/BotInfo.json record 0: \"name\" is longer than 16 characters"),
                   c.name != c.kept);
     }
 }
