@@ -15,6 +15,7 @@
 #include "arena/match/Timer.h"
 #include "arena/pickups/ArenaBuffs.h"
 #include "arena/pickups/ArenaFood.h"
+#include "challenge/ChallengeManager.h"
 #include "core/EventManager.h"
 #include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
@@ -77,16 +78,16 @@ void ArenaManager::LogEvent(const std::string& name) {
 // ---------------------------------------------------------------------------------------------
 // Match session
 
-void ArenaManager::Subscribe() {
+void ArenaManager::Subscribe(bool withWin) {
     Unsubscribe();
     EventManager* bus = EventManager::Instance();
     bus->onEnemySpawn.Subscribe(this, &ArenaManager::EnemySpawnListener);
     bus->onPlayerKill.Subscribe(this, &ArenaManager::PlayerKillListener);
     bus->onMatchEvent.Subscribe(this, &ArenaManager::MatchEventListener);
-    bus->onGameWin.Subscribe(this, &ArenaManager::GameWinListener);
+    if (withWin) bus->onGameWin.Subscribe(this, &ArenaManager::GameWinListener);
     bus->onUpdateEnergy.Subscribe(this, &ArenaManager::UpdateEnergyGainListener);
     _subscribed = true;
-    _winSubscribed = true;
+    _winSubscribed = withWin;
 }
 
 void ArenaManager::Unsubscribe() {
@@ -166,6 +167,76 @@ void ArenaManager::InitArena() {
     LogEvent("Game_start_arena");
     const int level = UserData::_userLevel();
     LogEvent(std::string("start_level_0") + (level < 10 ? "0" : "") + std::to_string(level));
+}
+
+void ArenaManager::InitChallenge(int challengeId, int stageId) {
+    GameManager::SetCurrentGameMode(Config::GAME_MODE::CHALLENGE);
+    InitDefaultState();
+    _isPlaying = true;
+    _isAllowPause = true;
+    _challengeStarted = false;
+
+    ChallengeManager* rules = ChallengeManager::Find();
+    if (!rules) {
+        GameLog::Warning("InitChallenge crash. no ChallengeManager");
+        return;
+    }
+    if (!rules->_arenaManager) rules->_arenaManager = this;
+    if (!rules->_player) rules->_player = _player;
+    rules->SetChallengeStage(challengeId, stageId);
+
+    SetGameModeUI();
+    _isPlayerRevived = false;
+    Show(_mapElement, true);
+    // Each challenge has its own background: the one whose place is the challenge's.
+    ShowMap(std::clamp(challengeId, 0, std::max(0, static_cast<int>(_listBg.size()) - 1)));
+
+    engine::Time::SetTimeScale(1);
+    SFXManager::Instance()->PlaySFX(Config::SOUND::START, 1.0f);
+    engine::Time::SetFixedDeltaTime(DEFAULT_FIXED_DELTATIME);
+
+    Subscribe(false);
+
+    if (_camera) {
+        engine::Transform& t = _camera->GetTransform();
+        t.SetPosition({0, 0, t.Position().z});
+    }
+    Show(_eclipseMask, false);
+    if (engine::Text* kills = _textKill.Get()) kills->SetText("0");
+    _botsSpawned = 0;
+    _playerKiller.reset();
+    // The clock holds the stage's time; it runs once the objective has been read.
+    if (_matchTimer) _matchTimer->StopTimer();
+}
+
+void ArenaManager::OnConfirmChallengeObjective() {
+    // Once per prepared stage: a second close (a double tap) must not seat the bots twice.
+    if (_challengeStarted || !_isPlaying || GameManager::CurrentGameMode() != Config::GAME_MODE::CHALLENGE)
+        return;
+    _challengeStarted = true;
+    if (_player)
+        _player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
+    else
+        GameLog::Warning("OnConfirmChallengeObjective crash. _player is null");
+    UpdateKillText();
+    Show(_controllerUI, true);
+    Show(_gameUI, true);
+    PlayerController* pc =
+        _playerController ? _playerController.Get() : (_player ? _player->_pController.Get() : nullptr);
+    if (pc)
+        pc->InitControl(false, false);
+    else
+        GameLog::Warning("OnConfirmChallengeObjective crash. _playerController is null");
+
+    StartCoroutine(InitEnemy());
+    if (_player && _player->_pController)
+        if (ArenaFood* food = Food()) food->SpawnChildrenFish(_player->_pController->_model.Get());
+
+    for (int round = 0; round < 2; ++round)
+        for (const auto& location : _targetLocations)
+            if (location) SpawnEnergy(location.Get());
+
+    if (_matchTimer) _matchTimer->StartTimer(_matchTimer->_timeLeft);
 }
 
 void ArenaManager::SetGameModeUI() {

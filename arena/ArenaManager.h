@@ -93,6 +93,10 @@ public:
 
     // ---- match session ----
     void InitArena();
+    // Challenge mode: prepares stage stageId of challenge challengeId (the objective dialog opens,
+    // the clock holds the stage's time but waits, no bots yet); the objective's close starts it.
+    void InitChallenge(int challengeId, int stageId);
+    void OnConfirmChallengeObjective();
     void InitDefaultState();
     // Shows map's background and scenery, hides the other maps' and makes map's destination points
     // the arena's; a map that was not built shows map 0 (logged).
@@ -171,7 +175,8 @@ private:
     engine::Routine ReplaceEnemy();
     // The end of a lost match: the session, the loss event, the score, an interstitial, the results.
     void LoseMatch();
-    void Subscribe();
+    // The arena's bus listeners; a challenge stage leaves the clock's win to the challenge rules.
+    void Subscribe(bool withWin = true);
     void Unsubscribe();
     static void LogEvent(const std::string& name);
     // The combo and arena-event banners stop where they are and hide.
@@ -181,6 +186,7 @@ private:
     engine::RoutineHandle _killCam;
     bool _subscribed = false;
     bool _winSubscribed = false;
+    bool _challengeStarted = false;  // the objective's close started the prepared stage
     // The destination points a pick draws from; bots ask every few seconds, so the list keeps its room.
     std::vector<engine::GameObject*> _locationPicks;
 };

@@ -31,6 +31,7 @@
 #include "arena/templates/Catalogues.h"
 #include "arena/templates/HazardTemplates.h"
 #include "arena/templates/Templates.h"
+#include "challenge/ChallengeManager.h"
 #include "core/EventManager.h"
 #include "core/GameLog.h"
 #include "core/PlayerInfoManager.h"
@@ -479,8 +480,15 @@ Hud BuildHud(GameObject* canvas, ArenaManager* arena) {
     }
     arena->_listTextLeaderBoard = hud.rows;
 
-    // Pause, beside the clock; Escape and P press it too.
-    GameObject* pauseObj = UiImage("PauseButton", arenaUI, {0.5f, 1}, {0.5f, 1}, {-230, -25}, {100, 100},
+    // A challenge stage shows its objective where the leaderboard would be.
+    GameObject* objectivePlate = UiImage("ObjectivePlate", challengeUI, {1, 1}, {1, 1}, {-30, -24},
+                                         {520, 110}, Art({"Sprites/UI/hud_row"}), HUD_PLATE)
+                                     ->GetGameObject();
+    ChallengeManager::Instance()->_textObjective =
+        UiText("Objective", objectivePlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 96}, 32, C, "");
+
+    // Pause, beside the clock, in every game mode; Escape and P press it too.
+    GameObject* pauseObj = UiImage("PauseButton", gameUI, {0.5f, 1}, {0.5f, 1}, {-230, -25}, {100, 100},
                                    Art({"Sprites/UI/button_round_blue"}), {0.25f, 0.55f, 0.95f, 1})
                                ->GetGameObject();
     UiImage("Icon", pauseObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}, Art({"Sprites/UI/icon_pause"}),
@@ -587,11 +595,13 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     CameraFollow* follow = BuildCamera(layouts[0]);
     ArenaManager* arena = ArenaManager::Instance();
     arena->_camera = follow;
+    ChallengeManager::Instance()->_arenaManager = arena;
     BuildMaps(world, layouts, arena, follow);
     ArenaBorder::Build(world, layouts[0], follow);
     follow->InitCamera();
     BuildArenaTemplates(world, arena, follow->_camera.Get());
     Player* player = BuildPlayer(world, arena, follow);
+    ChallengeManager::Instance()->_player = player;
 
     GameObject* canvas = engine::CreateCanvas("HUD", 0);
     const Hud hud = BuildHud(canvas, arena);
