@@ -250,11 +250,15 @@ engine::Routine EndGameView::ShowProgression() {
         if (!head || !target) continue;
         // Off the blade and onto the bar's fish, where it was on screen.
         auto* rt = head->GetComponent<engine::RectTransform>();
-        const engine::Vec2 at = rt ? rt->LocalToCanvas({0, 0}) : engine::Vec2{};
+        const engine::UiFrame was = engine::RectTransform::FrameOf(head);
         head->SetParent(target, false);
         if (rt) {
+            // Same place and size on screen as on the blade.
+            const engine::UiFrame parent = engine::RectTransform::FrameOf(target);
+            const float scale = parent.scale.x != 0 ? was.scale.x / parent.scale.x : 1.0f;
+            head->GetTransform().SetLocalScale({scale, scale, 1});
             rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            rt->SetCanvasPosition(at);
+            rt->SetCanvasPosition(was.ToCanvas({0, 0}));
         }
         _flyingHeads.push_back(ref);
         engine::Tweens::DOLocalMove(head->GetTransform(), {0, 0, 0}, HEAD_FLIGHT)

@@ -117,6 +117,10 @@ void ItemShop::SetState(Config::ITEM_SHOP_STATE state) {
 void ItemShop::CheckItemState() {
     Show(_lbTry, false);
     const bool weapon = _itemType == Kind::WEAPON;
+    // The description reads dark on the card and light on the lock.
+    if (engine::Text* t = _lbInfo.Get())
+        t->SetColor(_itemState == State::LOCKED ? engine::Color{1, 1, 1, 1}
+                                                : engine::Color{0.10f, 0.11f, 0.23f, 1});
     switch (_itemState) {
         case State::STANDBY:
             Show(_lockedMask, false);

@@ -141,10 +141,11 @@ PlayerModelInfo* BuildPreview(GameObject* parent, Vec2 pos, float scale) {
     weapon->SetPreserveAspect(false);
     info->_imgWeapon = weapon;
     // The heads run along the blade from where it meets the snout.
-    GameObject* layout = Node(root, "Heads", {420, 60}, {90, 0});
+    GameObject* layout = Node(root, "Heads", {640, 100}, {90, 0});
     layout->GetComponent<RectTransform>()->SetPivot({0, 0.5f});
+    layout->GetTransform().SetLocalScale({0.55f, 0.55f, 1});  // the heads' pictures are drawn large
     auto* row = layout->AddComponent<HorizontalLayoutGroup>();
-    row->SetSpacing(-14);
+    row->SetSpacing(-22);
     row->SetChildAlignment(TextAnchor::MiddleLeft);
     info->_layout = layout;
     return info;
@@ -163,7 +164,7 @@ void BuildEndGameView(EndGameView* view, GameObject* panel, Text* title) {
     view->_lbKill = Label(panel, "LbKill", "Total Kills: 0", 50, INK, {620, 70}, {-380, 195});
     Picture(panel, "PreviewBack", "Sprites/UI/panel_small", {640, 330}, {-380, -20})
         ->SetColor({1, 1, 1, 0.35f});
-    view->_playerModel = BuildPreview(panel, {-560, -20}, 1.2f);
+    view->_playerModel = BuildPreview(panel, {-500, -20}, 1.1f);
 
     // Right: what comes next and how far the level has got.
     GameObject* unlock = Node(panel, "PanelUnlock", {700, 640}, {340, 10});
@@ -172,7 +173,7 @@ void BuildEndGameView(EndGameView* view, GameObject* panel, Text* title) {
     Picture(unlock, "UnlockGlow", "Sprites/Effects/particle_soft", {300, 300}, {0, 120})
         ->SetColor({1, 0.9f, 0.5f, 0.7f});
     GameObject* holder = Node(unlock, "Picture", {10, 10}, {0, 120});
-    holder->GetTransform().SetLocalScale({1.5f, 1.5f, 1});
+    holder->GetTransform().SetLocalScale({1.8f, 1.8f, 1});
     Image* next = Picture(holder, "ImgFishUnlock", "", {200, 200}, {0, 0});
     next->SetPreserveAspect(false);
     view->_imgFishUnlock = next;
@@ -198,7 +199,7 @@ void BuildEndGameView(EndGameView* view, GameObject* panel, Text* title) {
     // Fast-forward beside the bar; the bonus offer under it.
     Button* skip = RoundButton(unlock, "BtnSkip", "Sprites/UI/button_round_orange", "Sprites/UI/icon_play",
                                96, {-40, -225});
-    Label(skip->GetGameObject(), "LbSkip", "x5", 30, WHITE, {90, 40}, {0, -62});
+    Label(skip->GetGameObject(), "LbSkip", "x5", 30, INK, {90, 40}, {0, -62});
     skip->GetGameObject()->SetActive(false);
     view->_btnSkip = skip->GetGameObject();
     Button* ads = MakeButton(unlock, "BtnAds", "Sprites/UI/button_green", {300, 110}, {180, -235});
@@ -211,17 +212,21 @@ void BuildEndGameView(EndGameView* view, GameObject* panel, Text* title) {
     ads->GetGameObject()->SetActive(false);
     view->_btnAds = ads->GetGameObject();
 
-    // The ways on.
-    Button* home = RoundButton(panel, "BtnHome", "Sprites/UI/button_round_blue", "Sprites/UI/icon_home", 130,
-                               {-250, -355});
-    view->_btnHome = home->GetGameObject();
-    Button* replay = MakeButton(panel, "BtnReplay", "Sprites/UI/button_green", {380, 140}, {0, -355});
+    // The ways on, in a row that stays centred when the map button is hidden.
+    GameObject* row = Node(panel, "Buttons", {900, 150}, {0, -355});
+    auto* rowLayout = row->AddComponent<HorizontalLayoutGroup>();
+    rowLayout->SetSpacing(40);
+    rowLayout->SetChildAlignment(TextAnchor::MiddleCenter);
+    view->_btnHome =
+        RoundButton(row, "BtnHome", "Sprites/UI/button_round_blue", "Sprites/UI/icon_home", 130, {0, 0})
+            ->GetGameObject();
+    Button* replay = MakeButton(row, "BtnReplay", "Sprites/UI/button_green", {380, 140}, {0, 0});
     Picture(replay->GetGameObject(), "Icon", "Sprites/UI/icon_replay", {70, 70}, {-120, 6});
     Label(replay->GetGameObject(), "LbReplay", "Replay", 52, WHITE, {240, 90}, {35, 6});
     view->_btnReplay = replay->GetGameObject();
-    Button* map =
-        RoundButton(panel, "BtnMap", "Sprites/UI/button_round_blue", "Sprites/UI/icon_map", 130, {250, -355});
-    view->_btnMap = map->GetGameObject();
+    view->_btnMap =
+        RoundButton(row, "BtnMap", "Sprites/UI/button_round_blue", "Sprites/UI/icon_map", 130, {0, 0})
+            ->GetGameObject();
 
     view->_prefFishHeadUI = BuildHeadTemplate(panel);
 }
@@ -230,7 +235,7 @@ void BuildEndGameView(EndGameView* view, GameObject* panel, Text* title) {
 
 namespace {
 
-constexpr Vec2 CARD{300, 420};
+constexpr Vec2 CARD{330, 460};
 
 GameObject* BuildCard(GameObject* parent) {
     Button* button = MakeButton(parent, "ItemShop", "Sprites/UI/card_normal", CARD, {0, 0});
@@ -238,42 +243,47 @@ GameObject* BuildCard(GameObject* parent) {
     root->SetActive(false);  // the template; the shop makes active copies
     auto* card = root->AddComponent<ItemShop>();
 
-    card->_lbName = Label(root, "LbName", "", 34, WHITE, {280, 50}, {0, 175});
-    GameObject* holder = Node(root, "Picture", {10, 10}, {0, 50});
-    Image* pic = Picture(holder, "ImgItem", "", {200, 200}, {0, 0});
-    pic->SetPreserveAspect(false);
-    card->_imgItem = pic;
-    Image* lv = Picture(root, "LevelBadge", "Sprites/UI/hud_level_badge", {84, 84}, {-104, 112});
-    card->_lbRequire = Label(lv->GetGameObject(), "LbRequire", "Lv.0", 22, WHITE, {80, 40}, {0, 0});
-
-    // The lock covers the picture; the texts below stay readable.
-    GameObject* lock = Picture(root, "LockedMask", "Sprites/UI/card_locked", CARD, {0, 0})->GetGameObject();
-    lock->GetComponent<RectTransform>()->StretchToParent();
-    Picture(lock, "IconLock", "Sprites/UI/icon_lock", {90, 90}, {0, 50});
-    card->_lockedMask = lock;
-
-    Text* info = Label(root, "LbInfo", "", 24, WHITE, {260, 110}, {0, -135});
-    info->SetWrap(true);
-    card->_lbInfo = info;
-    Image* action = Picture(root, "IcAds", "Sprites/UI/button_orange", {250, 84}, {0, -140});
-    action->SetPreserveAspect(false);
-    Picture(action->GetGameObject(), "Icon", "Sprites/UI/icon_ads", {56, 56}, {-86, 3});
-    card->_lbUnlock = Label(action->GetGameObject(), "LbUnlock", "Unlock", 28, WHITE, {180, 60}, {24, 3});
-    card->_icAds = action->GetGameObject();
-
-    Image* trying = Picture(root, "LbTry", "Sprites/UI/hud_toast", {220, 54}, {0, -50});
-    trying->SetPreserveAspect(false);
-    Label(trying->GetGameObject(), "Text", "Trying", 30, GOLD, {200, 50}, {0, 2});
-    card->_lbTry = trying->GetGameObject();
-
+    // Selected: the gold card behind everything, its check in the corner.
     GameObject* selected = Node(root, "IcSelected", CARD, {0, 0});
     selected->GetComponent<RectTransform>()->StretchToParent();
-    Picture(selected, "Frame", "Sprites/UI/card_selected", CARD, {0, 0})
+    Picture(selected, "Back", "Sprites/UI/card_selected", CARD, {0, 0})
         ->GetGameObject()
         ->GetComponent<RectTransform>()
         ->StretchToParent();
-    Picture(selected, "Check", "Sprites/UI/icon_selected", {80, 80}, {-20, -20}, {1, 1});
+    Picture(selected, "Check", "Sprites/UI/icon_selected", {84, 84}, {-14, -14}, {1, 1});
     card->_icSelected = selected;
+
+    GameObject* holder = Node(root, "Picture", {10, 10}, {0, 55});
+    Image* pic = Picture(holder, "ImgItem", "", {200, 200}, {0, 0});
+    pic->SetPreserveAspect(false);
+    card->_imgItem = pic;
+
+    // The lock dims the picture; the name and the texts below stay readable over it.
+    GameObject* lock = Picture(root, "LockedMask", "Sprites/UI/card_locked", CARD, {0, 0})->GetGameObject();
+    lock->GetComponent<RectTransform>()->StretchToParent();
+    Picture(lock, "IconLock", "Sprites/UI/icon_lock", {96, 96}, {0, 55});
+    card->_lockedMask = lock;
+
+    Image* namePill = Picture(root, "NamePill", "Sprites/UI/hud_toast", {250, 54}, {0, 186});
+    namePill->SetPreserveAspect(false);
+    card->_lbName = Label(namePill->GetGameObject(), "LbName", "", 30, WHITE, {240, 50}, {0, 2});
+    Image* lvPill = Picture(root, "LevelPill", "Sprites/UI/hud_toast", {100, 44}, {-100, -45});
+    lvPill->SetPreserveAspect(false);
+    card->_lbRequire = Label(lvPill->GetGameObject(), "LbRequire", "Lv.0", 24, GOLD, {96, 40}, {0, 1});
+
+    Text* info = Label(root, "LbInfo", "", 25, INK, {290, 120}, {0, -150});
+    info->SetWrap(true);
+    card->_lbInfo = info;
+    Image* action = Picture(root, "IcAds", "Sprites/UI/button_orange", {270, 92}, {0, -155});
+    action->SetPreserveAspect(false);
+    Picture(action->GetGameObject(), "Icon", "Sprites/UI/icon_ads", {60, 60}, {-92, 3});
+    card->_lbUnlock = Label(action->GetGameObject(), "LbUnlock", "Unlock", 27, WHITE, {190, 60}, {30, 3});
+    card->_icAds = action->GetGameObject();
+
+    Image* trying = Picture(root, "LbTry", "Sprites/UI/hud_toast", {180, 50}, {0, 128});
+    trying->SetPreserveAspect(false);
+    Label(trying->GetGameObject(), "Text", "Trying", 30, GOLD, {190, 50}, {0, 2});
+    card->_lbTry = trying->GetGameObject();
     return root;
 }
 
@@ -297,9 +307,9 @@ void BuildShopView(ShopView* view, GameObject* panel, Text* title) {
     }
 
     for (int i = 0; i < SHOP_SECTION_COUNT; ++i) {
-        GameObject* viewport = Node(panel, std::string("Scroll") + TABS[i], {1460, 460}, {0, -70});
+        GameObject* viewport = Node(panel, std::string("Scroll") + TABS[i], {1480, 520}, {0, -95});
         auto* back = viewport->AddComponent<Image>();  // catches the drags between the cards
-        back->SetColor({INK.r, INK.g, INK.b, 0.08f});
+        back->SetColor({INK.r, INK.g, INK.b, 0.05f});
         auto* list = viewport->AddComponent<ScrollList>();
         GameObject* content = CreateUiObject("Content", viewport);
         auto* crt = content->GetComponent<RectTransform>();
@@ -330,7 +340,8 @@ void BuildShopView(ShopView* view, GameObject* panel, Text* title) {
 void BuildUnlockView(UnlockView* view, GameObject* panel, Text* title) {
     ResizePanel(panel, {1000, 720});
     if (title) {
-        title->SetFontSize(44);
+        title->SetFontSize(36);
+        title->GetComponent<RectTransform>()->SetSizeDelta({640, 100});
         view->_lbTitle = title;
         // The title changes with every announcement: a drop shadow would keep the first one.
         if (GameObject* ribbon = title->GetGameObject()->Parent())

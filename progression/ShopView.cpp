@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_list.h"
 #include "progression/ItemShop.h"
@@ -189,6 +190,9 @@ void ShopView::OnClickSection(int index) {
             mask->SetActive(i != index);
     }
     UpdateShopStatus();
+    // The row opens on the selected item.
+    if (engine::ScrollList* list = _scrollViews[static_cast<size_t>(index)].Get())
+        list->ScrollTo(SelectedOf(index));
 }
 
 void ShopView::UpdateShopStatus() {

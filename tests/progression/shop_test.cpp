@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/scroll_list.h"
 #include "progression/ItemPictures.h"
 #include "shell/PopupTemplates.h"
 #include "shell/Popups/Toast.h"
@@ -318,6 +319,22 @@ TEST(ShopStartUp, OwnershipStringsOfOlderVersionsAreExtendedBeforeTheCardsReadTh
     ui->_shopView->OnClickSection(Kind::FISH);
     EXPECT_EQ(ui->_shopView->GetCurrentItem(Kind::FISH, 1)->_itemState, State::UNLOCKED);
     EXPECT_EQ(ui->_shopView->GetCurrentItem(Kind::FISH, 2)->_itemState, State::LOCKED);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, TheRowOpensOnTheSelectedItem) {
+    UserData::_userLevel(8);
+    UserData::_selectedWeapon(12);  // far down the row, on trial
+    OpenShop(Kind::WEAPON);
+    Frames(2);
+    const engine::Rect view =
+        Shop()->_scrollViews[Kind::WEAPON]->GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::Rect card = Card(Kind::WEAPON, 12)->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_GE(card.x, view.x);
+    EXPECT_LE(card.x + card.w, view.x + view.w);
 }
 
 }  // namespace
