@@ -14,6 +14,7 @@
 
 #include "arena/match/ArenaBorder.h"
 #include "core/PlayerInfoManager.h"
+#include "engine/input/floating_joystick.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/app.h"
 #include "engine/platform/virtual_display.h"
@@ -304,6 +305,44 @@ TEST_P(HudWindowTest, AResizedWindowIsLaidOutForItsNewSize) {
         EXPECT_LT(at.x, smaller.x) << name;
         EXPECT_LT(Luminance(pic.At(at)), 0.2) << name << " is not where the layout puts it";
     }
+}
+
+// A mouse click on the pause button, as the window's event queue delivers it, pauses the match.
+TEST_P(HudWindowTest, AMouseClickOnThePauseButtonPausesTheMatch) {
+    const Vec2 size = GetParam();
+    Open(static_cast<int>(size.x), static_cast<int>(size.y));
+    _scene._arena->InitArena();
+    for (int i = 0; i < 10; ++i) _app->RunFrame();
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    const Vec2 at = Pixel(Named("PauseButton"), {0.5f, 0.5f});
+    auto push = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(window);
+            e.motion.x = static_cast<int>(at.x);
+            e.motion.y = static_cast<int>(at.y);
+        } else {
+            e.button.windowID = SDL_GetWindowID(window);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    push(SDL_MOUSEMOTION);
+    push(SDL_MOUSEBUTTONDOWN);
+    _app->RunFrame();
+    push(SDL_MOUSEBUTTONUP);
+    _app->RunFrame();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    auto* stick = _engine->FindObjectOfType<engine::FloatingJoystick>();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_FALSE(stick->IsTouched());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HudWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),
