@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ServiceFlags.h"
 #include "arena/fish/Autopilot.h"
 #include "arena/fish/Player.h"
 #include "arena/match/ArenaScene.h"
@@ -24,6 +25,7 @@
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
+#include "services/ServicesScene.h"
 #include "shell/ContentFolder.h"
 
 namespace {
@@ -46,7 +48,18 @@ struct Options {
     bool randomSteer = false;  // ...wandering and boosting at random
     int matches = 1;           // headless: whole matches to play
     int map = -1;              // --map: the map the shortcuts play; -1 keeps the profile's choice
+    ServiceFlags services;
 };
+
+// Where the profile lives, the analytics log, the reminders and the services' settings live too;
+// none for a headless match on its own in-memory profile.
+std::filesystem::path DataFolder(const Options& opt) {
+    if (opt.headless && !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer) && opt.profile.empty())
+        return {};
+    const std::filesystem::path profile =
+        opt.profile.empty() ? engine::DefaultProfilePath("bladefin") : std::filesystem::path(opt.profile);
+    return profile.parent_path();
+}
 
 // The content folder and the profile store every run needs, window or not. True when the profile
 // is a fresh one of this run's own, kept in memory.
@@ -152,6 +165,7 @@ int RunHeadless(const Options& opt) {
     engine::EventSystem events(engine, app.GetRenderer());
     engine::AudioSystem audio(engine, engine::AudioBackendKind::Silent);
     BuildArenaScene(engine);
+    BuildServices();
     const int frames = opt.frames < 0 ? 600 : opt.frames;
     engine.RunFrames(frames, 60.0f);
     size_t objects = 0;
@@ -178,6 +192,7 @@ int RunWindow(const Options& opt) {
     engine::EventSystem events(engine, app.GetRenderer());
     engine::AudioSystem audio(engine, engine::AudioBackendKind::Mixer);
     const ArenaSceneObjects scene = BuildArenaScene(engine, SceneOptions(opt));
+    BuildServices();
     if (opt.randomSteer && scene._player)
         if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
     app.Run();
@@ -214,16 +229,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--sandbox", opt.sandbox, "Open the arena with the player's fish alone in it");
     cli.add_option("--map", opt.map, "The map --arena and --sandbox play (an unlocked one)")
         ->check(CLI::Range(0, UserData::MapCount() - 1));
+    AddServiceFlags(cli, opt.services);
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetName("bladefin");
     engine::Log::SetQuiet(opt.quiet);
+    if (PrintServiceLogs(opt.services, DataFolder(opt))) return 0;
     // Without its content the game would start an empty arena: say what is missing and stop.
     if (const std::string problem = ContentFolderProblem(opt.content); !problem.empty()) {
         std::fprintf(stderr, "bladefin: %s\n", problem.c_str());
         return 2;
     }
     SelectStartMap(opt.map, InstallServices(opt));
+    InstallServiceSettings(opt.services, DataFolder(opt), opt.content);
     if (!opt.headless) {
         const int rc = RunWindow(opt);
         if (rc >= 0) return rc;

@@ -24,6 +24,9 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/graphic.h"
 #include "services/AdsManager.h"
+#include "services/AttributionManager.h"
+#include "services/FirebaseManager.h"
+#include "services/PlayServicesManager.h"
 #include "shell/GameManager.h"
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
@@ -72,7 +75,13 @@ void ArenaManager::OnDestroy() {
 }
 
 void ArenaManager::LogEvent(const std::string& name) {
-    Log::Info("===> Analytics event " + name);
+    FirebaseManager::Instance()->LogEvent(name);
+}
+
+void ArenaManager::SubmitScore() const {
+    if (GameManager::CurrentGameMode() != Config::GAME_MODE::ARENA) return;
+    const int score = _player && _player->_playerInfo ? _player->_playerInfo->score : 0;
+    PlayServicesManager::Instance()->SubmitHighScoreGGPS(score);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -474,16 +483,14 @@ void ArenaManager::UpdateEnergyGainListener() {
 
 void ArenaManager::GameWinListener() {
     LogEvent("Game_win_arena");
-    Log::Info("===> Attribution event af_level_achieved MapSelected=" +
-              std::to_string(UserData::_selectedMap()));
+    AttributionManager::Instance()->SendEvent("af_level_achieved", "MapSelected",
+                                              std::to_string(UserData::_selectedMap()));
     StopBanners();
     SFXManager* sfx = SFXManager::Instance();
     sfx->PlaySprint(false);
     sfx->PlayMonsterAudio(false);
     ShowWinSequence();
-    if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)
-        Log::Info("===> Leaderboard score " +
-                  std::to_string(_player && _player->_playerInfo ? _player->_playerInfo->score : 0));
+    SubmitScore();
 }
 
 void ArenaManager::ShowWinSequence() {
@@ -727,9 +734,7 @@ void ArenaManager::ReviveComplete(bool isRevived) {
 void ArenaManager::LoseMatch() {
     EndSession();
     LogEvent("Game_lose_arena");
-    if (GameManager::CurrentGameMode() == Config::GAME_MODE::ARENA)
-        Log::Info("===> Leaderboard score " +
-                  std::to_string(_player && _player->_playerInfo ? _player->_playerInfo->score : 0));
+    SubmitScore();
     AdsManager::Instance()->ShowAdsInterstitial([] {
         if (UIManager* ui = UIManager::Find()) ui->ShowReplayView(true);
     });

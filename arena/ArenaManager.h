@@ -179,6 +179,8 @@ private:
     void Subscribe(bool withWin = true);
     void Unsubscribe();
     static void LogEvent(const std::string& name);
+    // The player's match score to the leaderboard service, in arena mode only.
+    void SubmitScore() const;
     // The combo and arena-event banners stop where they are and hide.
     static void StopBanners();
 

@@ -12,6 +12,7 @@
 #include "progression/UnlockView.h"
 #include "progression/WinView.h"
 #include "services/AdsManager.h"
+#include "services/FirebaseManager.h"
 #include "shell/GameManager.h"
 #include "shell/PopupTemplates.h"
 #include "shell/Popups/ChallengeInfoView.h"
@@ -35,16 +36,17 @@
 
 namespace {
 
-// Collaborators that arrive with later work; until then they do nothing and the challenge switch
-// reads as on.
+// Collaborators that arrive with later work; until then they do nothing.
 void LoadInfoPlayer() {}         // the home screen's level and name
 void InitArenaDefaultState() {}  // the arena back to its idle look
 void EndChallenge() {}           // the challenge session closed
 void ShowBannerAd(bool show) {
     AdsManager::Instance()->ShowBannerAd(show);
 }
+// The remote switch; off (its default) until the remote configuration is in the scene.
 bool IsChallengeEnabled() {
-    return true;
+    const FirebaseManager* firebase = FirebaseManager::Find();
+    return firebase && firebase->_enabledChallenge;
 }
 
 }  // namespace

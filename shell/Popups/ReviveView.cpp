@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "services/AdsManager.h"
+#include "services/AttributionManager.h"
 #include "shell/GameManager.h"
 #include "shell/SFXManager.h"
 
@@ -140,7 +141,7 @@ void ReviveView::OnClickRevive() {
         return;
     }
     _isCountDown = false;  // held while the ad plays
-    Log::Info("===> Attribution event af_rewarded_ad_eligible OnClickButton=BtnRevived");
+    AttributionManager::Instance()->SendEvent("af_rewarded_ad_eligible", "OnClickButton", "BtnRevived");
     // The ad may outlive the dialog; the handles read as none then.
     engine::Ref<ReviveView> self(this);
     ads->ShowAdsRewarded(

@@ -15,6 +15,11 @@
 #include "core/PlayerInfoManager.h"
 #include "progression/EndGameView.h"
 #include "services/AdsManager.h"
+#include "services/ServicesScene.h"
+#include "services/local/HouseAdView.h"
+#include "services/local/LocalAdNetwork.h"
+#include "services/local/LocalServices.h"
+#include "services/local/ServiceSettings.h"
 #include "shell/Popups/ReviveView.h"
 #include "shell/UIManager.h"
 
@@ -30,12 +35,29 @@ protected:
         ArenaSceneFixture::SetUp();
         PlayerInfoManager::Instance()->GetBotInfoQueue();
         PlayerInfoManager::Instance()->_currentBotBehaviour.popLimit = 2;
-        AdsManager::Instance()->_rewardAvailable = true;
         _log.Clear();
     }
     void TearDown() override {
-        AdsManager::Instance()->_rewardAvailable = true;
+        ServiceSettings::Install({});
         ArenaSceneFixture::TearDown();
+    }
+
+    // The platform services with a rewarded ad loaded. Without them no ad is ever ready.
+    void ReadyAds() {
+        ServiceSettings s;
+        s.sdkInitDelay = s.adLoadDelay = s.bannerDelay = 0.05f;
+        s.rewardedSeconds = s.interstitialSeconds = 0.5f;
+        ServiceSettings::Install(s);
+        BuildServices();
+        RunReal(0.2);
+        ASSERT_TRUE(AdsManager::Instance()->CheckAdsReward());
+    }
+    // Watches the rewarded ad on screen to the end and closes it.
+    void WatchAd() {
+        HouseAdView* view = LocalServices::Instance()->Ads().View();
+        ASSERT_TRUE(view->IsOpen());
+        RunReal(0.55);
+        view->OnClickClose();
     }
 
     void RunReal(double seconds) { _engine->RunSeconds(seconds); }
@@ -143,6 +165,7 @@ TEST_F(DeathTest, KillCamSlowsTheMatchThenOffersTheRevive) {
 }
 
 TEST_F(DeathTest, RevivingByAdvertisementContinuesTheSameMatchAfterThreeTwoOne) {
+    ReadyAds();
     Start();
     _me->_totalKill = 4;
     _me->_playerInfo->score = 250;
@@ -151,6 +174,8 @@ TEST_F(DeathTest, RevivingByAdvertisementContinuesTheSameMatchAfterThreeTwoOne) 
     ASSERT_TRUE(ReviveOpen());
     const float clockAt = _arena->_matchTimer->_timeLeft;
     Revive()->OnClickRevive();
+    EXPECT_FALSE(_arena->_isPlayerRevived) << "not before the ad was watched";
+    WatchAd();
     EXPECT_TRUE(_arena->_isPlayerRevived);
     EXPECT_TRUE(_me->GetGameObject()->ActiveSelf());
     EXPECT_EQ(_me->_totalKill, 4);
@@ -173,10 +198,15 @@ TEST_F(DeathTest, RevivingByAdvertisementContinuesTheSameMatchAfterThreeTwoOne) 
     EXPECT_FALSE(ReviveOpen());
     EXPECT_FALSE(_arena->_isPlaying);
     EXPECT_TRUE(_log.Contains("Game_lose_arena"));
+    // An interstitial first, then the results.
+    EXPECT_FALSE(UIManager::Instance()->_endGameView->GetGameObject()->ActiveSelf());
+    RunReal(0.55);
+    LocalServices::Instance()->Ads().View()->OnClickClose();
     EXPECT_TRUE(UIManager::Instance()->_endGameView->GetGameObject()->ActiveSelf()) << "the results";
 }
 
 TEST_F(DeathTest, TheBannerComesWithTheMatchAndStaysAwayOnTheWayToASecondLoss) {
+    ReadyAds();
     AdsManager* ads = AdsManager::Instance();
     ads->ShowBannerAd(false);
     Start();
@@ -186,6 +216,7 @@ TEST_F(DeathTest, TheBannerComesWithTheMatchAndStaysAwayOnTheWayToASecondLoss) {
     ASSERT_TRUE(ReviveOpen());
     EXPECT_FALSE(ads->_bannerAdState) << "the revive offer hides it";
     Revive()->OnClickRevive();
+    WatchAd();
     EXPECT_TRUE(ads->_bannerAdState) << "back in the match";
     RunReal(4.1);
 
@@ -207,7 +238,6 @@ TEST_F(DeathTest, WithoutAnAdvertisementTheCountdownRunsOutIntoTheLoss) {
     KillMe(Bot(0));
     RunReal(2.7);
     ASSERT_TRUE(ReviveOpen());
-    AdsManager::Instance()->_rewardAvailable = false;
     SharedAudio().Silent()->ClearHistory();
     Revive()->OnClickRevive();
     EXPECT_TRUE(ReviveOpen());

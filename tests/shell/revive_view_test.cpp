@@ -26,6 +26,11 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "services/AdsManager.h"
+#include "services/ServicesScene.h"
+#include "services/local/HouseAdView.h"
+#include "services/local/LocalAdNetwork.h"
+#include "services/local/LocalServices.h"
+#include "services/local/ServiceSettings.h"
 #include "shell/GameManager.h"
 #include "shell/PopupTemplates.h"
 #include "shell/Popups/ReviveView.h"
@@ -55,6 +60,10 @@ protected:
         arena = engine.CreateGameObject("ArenaManager")->AddComponent<ArenaManager>();
         view = ui->_reviveView.Get();
         Frames(1);
+    }
+    void TearDown() override {
+        ServiceSettings::Install({});
+        UiFixture::TearDown();
     }
     // Opens the offer as the kill-cam does and waits until it is fully open.
     void Offer() {
@@ -234,7 +243,6 @@ TEST_F(ReviveViewTest, TheDeclineButtonAppearsForTheLastTwoAndAHalfSecondsAndLos
 }
 
 TEST_F(ReviveViewTest, NoAdReadyShowsTheToastAndTheCountdownRunsOutToTheLoss) {
-    AdsManager::Instance()->_rewardAvailable = false;
     Offer();
     audio.Silent()->ClearHistory();
     const float before = view->_timeLeft;
@@ -262,14 +270,24 @@ TEST_F(ReviveViewTest, NoAdReadyShowsTheToastAndTheCountdownRunsOutToTheLoss) {
 }
 
 TEST_F(ReviveViewTest, AWatchedAdRevivesAtOnceAndTheOfferIsOver) {
+    ServiceSettings settings;
+    settings.sdkInitDelay = settings.adLoadDelay = settings.bannerDelay = 0.05f;
+    settings.rewardedSeconds = 1;
+    ServiceSettings::Install(settings);
+    BuildServices();
+    Seconds(0.2);
     AdsManager* ads = AdsManager::Instance();
-    ads->_rewardAvailable = true;
+    ASSERT_TRUE(ads->CheckAdsReward());
     Offer();
     audio.Silent()->ClearHistory();
     Tap(view->_btnRevive->GetGameObject());
+    EXPECT_TRUE(Shown()) << "the ad plays over the offer";
+    EXPECT_FALSE(view->_isCountDown) << "held while the ad plays";
+    Seconds(1.05);
     EXPECT_FALSE(Shown()) << "hidden at once, no fade";
     EXPECT_TRUE(view->_isAllowClick);
     EXPECT_TRUE(arena->_isPlayerRevived) << "ReviveComplete(true)";
+    LocalServices::Instance()->Ads().View()->OnClickClose();
     EXPECT_FALSE(ads->_isShowingAds);
     EXPECT_TRUE(log.Contains("af_rewarded_ad_eligible OnClickButton=BtnRevived"));
     EXPECT_EQ(Played("button"), 1u);

@@ -21,6 +21,7 @@ import items     # noqa: E402
 import world     # noqa: E402
 import flags     # noqa: E402
 import ui        # noqa: E402
+import ads       # noqa: E402
 import artdoc    # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -139,6 +140,11 @@ def build():
     put("UI/logo.svg", ui.logo_svg())
     for k in ui.HUD:
         put("UI/hud_%s.svg" % k, ui.hud_svg(k))
+    # house advertisements
+    for i, a in enumerate(ads.ADS):
+        put("Ads/card_%s.svg" % a[0], ads.card_svg(i))
+        put("Ads/banner_%s.svg" % a[0], ads.banner_svg(i))
+    put("Ads/ad_tag.svg", ads.ad_tag_svg())
     return out, anchors
 
 

@@ -32,6 +32,21 @@ TERRAIN_SCALE = 0.65  # rocks and corals, colliders included; they keep their pl
 models.CAMERA = dict(models.CAMERA, orthoSize=CAMERA_ORTHO_SIZE)
 
 
+# The values the local remote configuration serves unless --remote-config names another file: the
+# challenge, lucky-wheel and leaderboard buttons on, the rest at the game's own defaults.
+REMOTE_CONFIG = {
+    "ad_interval": 30,
+    "enabled_rating": True,
+    "enabled_offline_play": True,
+    "enabled_challenge": True,
+    "enabled_daily_reward": True,
+    "enabled_leader_board": True,
+    "enabled_noti_4h": True,
+    "enabled_noti_24h": True,
+    "resume_ads": False,
+}
+
+
 def r3(x):
     return round(x, 3)
 
@@ -64,6 +79,7 @@ def build():
     put("Data/BotBehaviour.json", tables.bot_behaviour())
     put("Data/ShopConfig.json", tables.shop_config())
     put("Data/ChallengeConfig.json", tables.challenge_config())
+    put("Data/RemoteConfig.json", REMOTE_CONFIG)
 
     for i, name in enumerate(tables.FISH_NAMES):
         stem, d = models.fish_descriptor(i, name)
