@@ -97,7 +97,6 @@ bool LocalAdNetwork::IsReady(Format format, const std::string& adUnitId) const {
 
 void LocalAdNetwork::Show(Format format, const std::string& adUnitId) {
     Unit& unit = _units[static_cast<int>(format)][adUnitId];
-    Events& ev = _events[static_cast<int>(format)];
     const AdInfo ad = unit.ad;
     auto fail = [this, format, adUnitId, ad](int code, const char* message) {
         _host.Post(_host._settings.adShowDelay, [this, format, adUnitId, ad, code, message] {
@@ -121,23 +120,26 @@ void LocalAdNetwork::Show(Format format, const std::string& adUnitId) {
     }
     const bool rewarded = format == Format::REWARDED;
     const float seconds = rewarded ? _host._settings.rewardedSeconds : _host._settings.interstitialSeconds;
+    // The view lives in the scene on its own: its answers check that this network is still there.
+    engine::Ref<LocalServices> alive(&_host);
     view->Open(
         rewarded ? HouseAdView::Kind::REWARDED : HouseAdView::Kind::INTERSTITIAL,
         HouseAdView::CreativeIndex(ad.creative), seconds,
         // Watched to the end.
-        [this, adUnitId, ad, rewarded] {
-            if (!rewarded) return;
+        [this, alive, adUnitId, ad, rewarded] {
+            if (!rewarded || !alive) return;
             Events& e = _events[static_cast<int>(Format::REWARDED)];
             if (e.onReceivedReward) e.onReceivedReward(adUnitId, Reward{}, ad);
         },
         // Closed.
-        [this, format, adUnitId, ad] { Emit(_events[static_cast<int>(format)].onHidden, adUnitId, ad); });
+        [this, alive, format, adUnitId, ad] {
+            if (alive) Emit(_events[static_cast<int>(format)].onHidden, adUnitId, ad);
+        });
     _host.Post(0, [this, format, adUnitId, ad] {
         Events& e = _events[static_cast<int>(format)];
         Emit(e.onDisplayed, adUnitId, ad);
         Emit(e.onRevenuePaid, adUnitId, ad);
     });
-    (void)ev;
 }
 
 // ---- the banner ----
