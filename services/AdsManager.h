@@ -41,6 +41,7 @@ public:
 
     // ---- start-up ----
     void InitAds(bool isAllowAds);
+    bool IsAdsStarted() const { return _initAdsCalled; }
     void InitAdsTypes();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();

@@ -67,11 +67,11 @@ void FirebaseManager::LogEvent(const std::string& eventName) {
 
 void FirebaseManager::LogEvent(const std::string& eventName, const AnalyticsParams& params) {
     if (_isReady) {
-        Log::Info("===> Analytics event sent: " + eventName);
+        Log::Info("===> Analytics event " + eventName + " (sent)");
         LocalServices::Instance()->Analytics().LogEvent(eventName, params);
         return;
     }
-    Log::Info("===> Analytics event buffered: " + eventName);
+    Log::Info("===> Analytics event " + eventName + " (buffered)");
     _tempEvent.push_back({eventName, params});
 }
 

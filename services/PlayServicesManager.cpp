@@ -6,6 +6,7 @@
 #include "core/Config.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
+#include "progression/ShopView.h"
 #include "services/FirebaseManager.h"
 #include "services/local/LocalGamesService.h"
 #include "services/local/LocalServices.h"
@@ -63,6 +64,10 @@ void PlayServicesManager::InitPlayService() {
 }
 
 ItemShopData PlayServicesManager::GetGGPSReward() {
+    // The shop's own record when the shop is there.
+    if (UIManager* ui = UIManager::Find())
+        if (ShopView* shop = ui->_shopView.Get())
+            if (const ItemShopData* item = shop->GetGGPSReward()) return *item;
     const ShopConfig config = LoadShopConfig();
     if (config.listShopConfig.empty() || config.listShopConfig[0].listItem.empty()) {
         ItemShopData fish;

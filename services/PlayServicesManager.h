@@ -29,7 +29,7 @@ public:
     void SubmitHighScoreGGPS(int64_t score);
 
     bool HasDeferredReward() const { return _rewardDeferred; }
-    // The shop's record of the sign-in fish: fish 18, else the first fish.
+    // The shop's record of the sign-in fish (ShopView::GetGGPSReward): fish 18, else the first fish.
     static ItemShopData GetGGPSReward();
 
 private:

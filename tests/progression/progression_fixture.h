@@ -38,6 +38,7 @@
 #include "progression/UnlockView.h"
 #include "progression/WinView.h"
 #include "services/AdsManager.h"
+#include "services/local/ServiceSettings.h"
 #include "shell/UIManager.h"
 
 namespace progression_test {
@@ -64,6 +65,7 @@ protected:
         Build();
     }
     void TearDown() override {
+        ServiceSettings::Install({});
         engine::Time::SetTimeScale(1);
         engine::Resources::Current().SetRoot(_previousRoot);
         engine::Device::Current().Reset();

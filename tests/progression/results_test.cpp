@@ -10,6 +10,7 @@
 #include "progression/PlayerModelInfo.h"
 #include "shell/Popups/SelectMapView.h"
 #include "tests/progression/progression_fixture.h"
+#include "tests/support/Ads.h"
 
 using namespace progression_test;
 using engine::Vec2;
@@ -84,13 +85,13 @@ TEST_F(ResultsTest, TheBonusAddsItsHeadsForAWatchedAdAndNothingWithout) {
     Seconds(CountSeconds(4) + 0.1);
     ASSERT_TRUE(Shown(Results()->_btnAds));
 
-    AdsManager::Instance()->_rewardAvailable = false;
     Press(Results()->_btnAds);
     EXPECT_EQ(UserData::_userFishCollected(), 6) << "no ad, no heads";
     EXPECT_TRUE(Shown(Results()->_btnAds)) << "the offer stays";
 
-    AdsManager::Instance()->_rewardAvailable = true;
+    test_support::ReadyRewardedAd();
     Press(Results()->_btnAds);
+    test_support::WatchAd();
     EXPECT_EQ(UserData::_userFishCollected(), 8);
     EXPECT_EQ(TextOf(Results()->_lbProgression), "8/12");
     EXPECT_FALSE(Shown(Results()->_btnAds));
@@ -103,7 +104,9 @@ TEST_F(ResultsTest, ABonusThatReachesTheRequirementAnnouncesTheLevelUp) {
     Seconds(CountSeconds(6) + 0.1);
     ASSERT_EQ(Results()->_adsBonusHead, 3);  // min(6 / 2, 15 - 6)
     UserData::_userFishCollected(12);        // three short, as if a wheel prize had come in meanwhile
+    test_support::ReadyRewardedAd();
     Press(Results()->_btnAds);
+    test_support::WatchAd();
     EXPECT_EQ(UserData::_userLevel(), 5);
     EXPECT_EQ(UserData::_userFishCollected(), 0);
     EXPECT_EQ(TextOf(Results()->_lbProgression), "0/15");

@@ -9,6 +9,7 @@
 #include "shell/PopupTemplates.h"
 #include "shell/Popups/Toast.h"
 #include "tests/progression/progression_fixture.h"
+#include "tests/support/Ads.h"
 
 using namespace progression_test;
 using State = Config::ITEM_SHOP_STATE;
@@ -67,13 +68,13 @@ TEST_F(ShopTest, ALevelItemBecomesClaimableAtItsLevelAndAnAdOwnsAndSelectsIt) {
     EXPECT_TRUE(Looks(clown, false, true, false, false));
     EXPECT_EQ(TextOf(clown->_lbUnlock), "Unlock");
 
-    AdsManager::Instance()->_rewardAvailable = false;
     clown->OnClickItem();
     EXPECT_EQ(clown->_itemState, State::STANDBY) << "no ad, nothing changes";
     EXPECT_EQ(UserData::_fishUnlockStatus()[1], '0');
 
-    AdsManager::Instance()->_rewardAvailable = true;
+    test_support::ReadyRewardedAd();
     clown->OnClickItem();
+    test_support::WatchAd();
     EXPECT_EQ(clown->_itemState, State::UNLOCKED);
     EXPECT_EQ(UserData::_fishUnlockStatus()[1], '1');
     EXPECT_EQ(UserData::_selectedFish(), 1);
@@ -113,7 +114,9 @@ TEST_F(ShopTest, LockedFishAndTrailsSayHowTheyCome) {
 TEST_F(ShopTest, ATriedWeaponIsSelectedForOneMatchOnly) {
     OpenShop(Kind::WEAPON);
     ItemShop* saw = Card(Kind::WEAPON, 3);
+    test_support::ReadyRewardedAd();
     saw->OnClickItem();
+    test_support::WatchAd();
     EXPECT_EQ(saw->_itemState, State::TRYING);
     EXPECT_TRUE(Shown(saw->_lbTry));
     EXPECT_EQ(UserData::_selectedWeapon(), 3);
@@ -165,7 +168,6 @@ TEST_F(ShopTest, AClaimOwnsAndSelectsTheItemAndWithoutAnAdTheDialogStillCloses) 
     const ItemShopData* stardust = &Shop()->_shopConfig.listShopConfig[Kind::TRAIL].listItem[1];
     ASSERT_EQ(stardust->levelRequire, 3);
 
-    AdsManager::Instance()->_rewardAvailable = false;
     _ui->ShowUnlockView(stardust, false);
     Seconds(0.5);
     EXPECT_TRUE(Shown(Unlock()->_btnClaim));
@@ -182,10 +184,11 @@ TEST_F(ShopTest, AClaimOwnsAndSelectsTheItemAndWithoutAnAdTheDialogStillCloses) 
     Shop()->OnClickHide();
     Seconds(0.5);
 
-    AdsManager::Instance()->_rewardAvailable = true;
+    test_support::ReadyRewardedAd();
     _ui->ShowUnlockView(stardust, false);
     Seconds(0.5);
     Press(Unlock()->_btnClaim);
+    test_support::WatchAd();
     EXPECT_EQ(UserData::_trailUnlockStatus()[1], '1');
     EXPECT_EQ(UserData::_selectedTrail(), 1);
     EXPECT_TRUE(_log.Contains("===> Analytics event Game_level_3_claim"));

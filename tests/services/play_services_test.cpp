@@ -7,11 +7,11 @@
 #include "arena/match/ArenaScene.h"
 #include "arena/match/Match.h"
 #include "core/UserData.h"
+#include "progression/UnlockView.h"
 #include "services/PlayServicesManager.h"
 #include "services/local/LeaderboardView.h"
 #include "services/local/LocalGamesService.h"
 #include "services_fixture.h"
-#include "shell/Popups/UnlockView.h"
 
 using namespace services_test;
 
