@@ -6,6 +6,8 @@
 #include "core/GameLog.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
+#include "services/AttributionManager.h"
+#include "services/FirebaseManager.h"
 
 namespace LevelRule {
 
@@ -56,11 +58,11 @@ std::string Describe() {
 namespace ProgressionEvents {
 
 void LogEvent(const std::string& name) {
-    engine::Log::Info("===> Analytics event " + name);
+    FirebaseManager::Instance()->LogEvent(name);
 }
 
 void Attribution(const std::string& event, const std::string& parameter, const std::string& value) {
-    engine::Log::Info("===> Attribution event " + event + " " + parameter + "=" + value);
+    AttributionManager::Instance()->SendEvent(event, parameter, value);
 }
 
 }  // namespace ProgressionEvents

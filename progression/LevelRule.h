@@ -19,7 +19,7 @@ std::string Describe();
 
 }  // namespace LevelRule
 
-// Analytics and attribution events of the progression screens, written to the game log.
+// Analytics and attribution events of the progression screens, through the services.
 namespace ProgressionEvents {
 void LogEvent(const std::string& name);
 void Attribution(const std::string& event, const std::string& parameter, const std::string& value);
