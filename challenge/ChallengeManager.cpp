@@ -4,6 +4,7 @@
 #include "arena/fish/Player.h"
 #include "arena/fish/PlayerController.h"
 #include "arena/match/Timer.h"
+#include "challenge/ChallengeResultView.h"
 #include "core/EventManager.h"
 #include "core/GameLog.h"
 #include "core/UserData.h"
@@ -11,7 +12,6 @@
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 #include "services/AdsManager.h"
-#include "shell/Popups/ChallengeResultView.h"
 #include "shell/SFXManager.h"
 #include "shell/UIManager.h"
 

@@ -3,6 +3,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "challenge/ChallengeInfoView.h"
+#include "challenge/ChallengeResultView.h"
+#include "challenge/SelectChallengeView.h"
+#include "challenge/StageCompleteView.h"
 #include "engine/core/log.h"
 #include "engine/ui/alpha_group.h"
 #include "engine/ui/button.h"
@@ -14,8 +18,6 @@
 #include "progression/ShopView.h"
 #include "progression/UnlockView.h"
 #include "progression/WinView.h"
-#include "shell/Popups/ChallengeInfoView.h"
-#include "shell/Popups/ChallengeResultView.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
 #include "shell/Popups/DailyRewardView.h"
@@ -25,10 +27,8 @@
 #include "shell/Popups/ResumeBlock.h"
 #include "shell/Popups/ReviveView.h"
 #include "shell/Popups/SelectAvatarView.h"
-#include "shell/Popups/SelectChallengeView.h"
 #include "shell/Popups/SelectMapView.h"
 #include "shell/Popups/SettingView.h"
-#include "shell/Popups/StageCompleteView.h"
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/Popups/Toast.h"

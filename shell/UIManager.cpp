@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "challenge/ChallengeInfoView.h"
+#include "challenge/ChallengeManager.h"
+#include "challenge/ChallengeResultView.h"
+#include "challenge/SelectChallengeView.h"
+#include "challenge/StageCompleteView.h"
 #include "core/Config.h"
 #include "core/GameLog.h"
 #include "engine/core/engine.h"
@@ -15,8 +20,6 @@
 #include "services/FirebaseManager.h"
 #include "shell/GameManager.h"
 #include "shell/PopupTemplates.h"
-#include "shell/Popups/ChallengeInfoView.h"
-#include "shell/Popups/ChallengeResultView.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
 #include "shell/Popups/DailyRewardView.h"
@@ -25,10 +28,8 @@
 #include "shell/Popups/RatingView.h"
 #include "shell/Popups/ReviveView.h"
 #include "shell/Popups/SelectAvatarView.h"
-#include "shell/Popups/SelectChallengeView.h"
 #include "shell/Popups/SelectMapView.h"
 #include "shell/Popups/SettingView.h"
-#include "shell/Popups/StageCompleteView.h"
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/Popups/Toast.h"
@@ -39,7 +40,6 @@ namespace {
 // Collaborators that arrive with later work; until then they do nothing.
 void LoadInfoPlayer() {}         // the home screen's level and name
 void InitArenaDefaultState() {}  // the arena back to its idle look
-void EndChallenge() {}           // the challenge session closed
 void ShowBannerAd(bool show) {
     AdsManager::Instance()->ShowBannerAd(show);
 }
@@ -182,7 +182,10 @@ void UIManager::ShowReplayView(bool isShow) {
         return;
     }
     if (ChallengeResultView* view = _challengeResultView.Get()) view->SetChallengeState(false);
-    EndChallenge();
+    if (ChallengeManager* rules = ChallengeManager::Find())
+        rules->EndChallenge();
+    else
+        GameLog::Warning("ShowReplayView crash. no ChallengeManager");
     ShowChallengeResultView();
     if (results) results->GetGameObject()->SetActive(false);
 }

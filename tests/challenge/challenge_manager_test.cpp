@@ -8,10 +8,10 @@
 #include "arena/ArenaManager.h"
 #include "arena/match/Timer.h"
 #include "challenge/ChallengeManager.h"
+#include "challenge/ChallengeResultView.h"
 #include "core/EventManager.h"
 #include "core/UserData.h"
 #include "shell/GameManager.h"
-#include "shell/Popups/ChallengeResultView.h"
 #include "shell/UIManager.h"
 #include "tests/arena/arena_fixture.h"
 

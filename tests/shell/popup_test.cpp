@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "challenge/StageCompleteView.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -29,7 +30,6 @@
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
 #include "shell/Popups/SettingView.h"
-#include "shell/Popups/StageCompleteView.h"
 #include "shell/UIManager.h"
 #include "tests/support/UiFixture.h"
 

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "challenge/ChallengeInfoView.h"
+#include "challenge/ChallengeResultView.h"
+#include "challenge/SelectChallengeView.h"
+#include "challenge/StageCompleteView.h"
 #include "core/Config.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -32,8 +36,6 @@
 #include "shell/GameManager.h"
 #include "shell/Popup.h"
 #include "shell/PopupTemplates.h"
-#include "shell/Popups/ChallengeInfoView.h"
-#include "shell/Popups/ChallengeResultView.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
 #include "shell/Popups/DailyRewardView.h"
@@ -42,10 +44,8 @@
 #include "shell/Popups/RatingView.h"
 #include "shell/Popups/ReviveView.h"
 #include "shell/Popups/SelectAvatarView.h"
-#include "shell/Popups/SelectChallengeView.h"
 #include "shell/Popups/SelectMapView.h"
 #include "shell/Popups/SettingView.h"
-#include "shell/Popups/StageCompleteView.h"
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/Popups/Toast.h"

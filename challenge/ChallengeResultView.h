@@ -3,6 +3,7 @@
 // screens; for now it shows whether the stage was won. It leaves without an animation.
 #include "engine/ui/graphic.h"
 #include "shell/Popup.h"
+#include "shell/UIManager.h"
 
 class ChallengeResultView : public Popup {
 public:
@@ -16,10 +17,12 @@ public:
         if (engine::Text* t = _textResult.Get()) t->SetText(isWin ? TEXT_WON : TEXT_FAILED);
     }
 
+    // Hiding the result alone would leave the player on an idle arena: it goes home as well.
     void OnClickHide() override {
         if (!_isAllowClick) return;
         PlayButtonSound();
         GetGameObject()->SetActive(false);
+        if (UIManager* ui = UIManager::Find()) ui->ShowMainView(true);
     }
 
     void OnCloned(const engine::CloneMap& map) override {
