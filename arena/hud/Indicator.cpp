@@ -27,7 +27,10 @@ std::vector<engine::Ref<engine::RectTransform>>& KeepOut() {
 // of every HUD rect (world units) that lies within [lo, hi]; left where it is when there is none.
 Vec2 SlideClear(Vec2 centre, float half, bool alongY, float lo, float hi, const std::vector<Rect>& hud) {
     // The stretches of the axis the HUD blocks for a picture at this height (or column), merged.
-    std::vector<std::pair<float, float>> blocked;
+    // Every arrow asks every frame: the lists keep their room.
+    static std::vector<std::pair<float, float>> blocked, merged;
+    blocked.clear();
+    merged.clear();
     for (const Rect& k : hud) {
         const float crossLo = alongY ? k.x : k.y, crossHi = crossLo + (alongY ? k.w : k.h);
         const float cross = alongY ? centre.x : centre.y;
@@ -36,7 +39,6 @@ Vec2 SlideClear(Vec2 centre, float half, bool alongY, float lo, float hi, const 
         blocked.emplace_back(kLo - half, kHi + half);
     }
     std::sort(blocked.begin(), blocked.end());
-    std::vector<std::pair<float, float>> merged;
     for (const auto& b : blocked) {
         if (!merged.empty() && b.first <= merged.back().second)
             merged.back().second = std::max(merged.back().second, b.second);
@@ -128,7 +130,9 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     const engine::Vec3 scale = t.LossyScale();
     const float side = std::max(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y));
     const float half = side * 0.5f, gap = side * TIP_GAP;
-    std::vector<Rect> hud;
+    // The HUD's rects in world space; one list for every arrow, every frame.
+    static std::vector<Rect> hud;
+    hud.clear();
     for (const auto& ref : KeepOut()) {
         const engine::RectTransform* rt = ref.Get();
         if (!rt || !rt->GetGameObject()->ActiveInHierarchy()) continue;

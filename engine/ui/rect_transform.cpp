@@ -76,23 +76,11 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent, const GameObject* child
 }
 
 UiFrame RectTransform::FrameOf(const GameObject* obj) {
-    // Up to the canvas, then down again.
-    std::vector<const GameObject*> chain;
-    bool underCanvas = false;
-    for (const GameObject* o = obj; o; o = o->Parent()) {
-        if (o->GetComponent<Canvas>()) {
-            underCanvas = true;
-            break;
-        }
-        chain.push_back(o);
-    }
-    // Without a canvas the root object stands in for one, so a template built as a root lays out
-    // the same as it will under the canvas.
-    size_t top = chain.size();
-    if (!underCanvas && top > 0) --top;
-    UiFrame f = UiFrame::Root();
-    for (size_t i = top; i-- > 0;) f = ChildFrame(f, chain[i]);
-    return f;
+    // The parent's frame, up to the canvas, with this object's rect laid into it. Without a canvas
+    // the root object stands in for one, so a template built as a root lays out the same as it will
+    // under the canvas.
+    if (!obj || !obj->Parent() || obj->GetComponent<Canvas>()) return UiFrame::Root();
+    return ChildFrame(FrameOf(obj->Parent()), obj);
 }
 
 // ---- RectTransform ----

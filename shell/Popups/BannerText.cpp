@@ -84,7 +84,8 @@ engine::Rect BannerLayout::RectOf(const BannerText& banner) {
 
 void BannerLayout::LateUpdate() {
     const std::optional<engine::Rect> fish = _keepClear ? _keepClear() : std::nullopt;
-    std::vector<engine::Rect> keep;
+    std::vector<engine::Rect>& keep = _keep;
+    keep.clear();
     if (fish) keep.push_back(*fish);
     const float middle = engine::Canvas::REFERENCE_HEIGHT * 0.5f;
     for (const auto& ref : _banners) {
@@ -98,7 +99,8 @@ void BannerLayout::LateUpdate() {
         const float half = r.h * 0.5f;
         const float lo = LOWEST + half, hi = HIGHEST - half;  // where its centre may go
         // The heights its centre must not take: beside anything it keeps clear of.
-        std::vector<std::pair<float, float>> blocked;
+        std::vector<std::pair<float, float>>& blocked = _blocked;
+        blocked.clear();
         for (const engine::Rect& k : keep)
             if (r.x < k.x + k.w && k.x < r.x + r.w)
                 blocked.emplace_back(k.y - half - GAP, k.y + k.h + half + GAP);
@@ -112,7 +114,8 @@ void BannerLayout::LateUpdate() {
         float y = now;
         if (!b->_placed || !clear(now)) {
             const float want = std::clamp(middle + b->_preferredY, lo, hi);
-            std::vector<float> candidates{want, lo, hi};
+            std::vector<float>& candidates = _candidates;
+            candidates.assign({want, lo, hi});
             for (const auto& [from, to] : blocked) candidates.insert(candidates.end(), {from, to});
             float best = want;
             bool found = false;

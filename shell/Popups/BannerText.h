@@ -67,4 +67,10 @@ public:
     void LateUpdate() override;
     // The canvas rect a banner covers where it stands.
     static engine::Rect RectOf(const BannerText& banner);
+
+private:
+    // The lists of one layout pass, kept for their room.
+    std::vector<engine::Rect> _keep;
+    std::vector<std::pair<float, float>> _blocked;
+    std::vector<float> _candidates;
 };
