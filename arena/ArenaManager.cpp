@@ -153,22 +153,13 @@ void ArenaManager::InitArena() {
     // last match left it.
     StartCoroutine(InitEnemy());
 
-    Show(_controllerUI, true);
-    Show(_gameUI, true);
-    PlayerController* pc =
-        _playerController ? _playerController.Get() : (_player ? _player->_pController.Get() : nullptr);
-    if (pc)
-        pc->InitControl(false, false);
-    else
-        GameLog::Warning("InitArena crash. _playerController is null");
+    StartControls("InitArena");
 
     if (_matchTimer) _matchTimer->StartTimer(MATCH_TIME);
     UpdateKillText();
     Show(_eclipseMask, false);
 
-    for (int round = 0; round < 2; ++round)
-        for (const auto& location : _targetLocations)
-            if (location) SpawnEnergy(location.Get());
+    LayOutEnergy();
 
     AdsManager* ads = AdsManager::Instance();
     if (!ads->_bannerAdState) ads->ShowBannerAd(true);
@@ -228,6 +219,18 @@ void ArenaManager::OnConfirmChallengeObjective() {
     else
         GameLog::Warning("OnConfirmChallengeObjective crash. _player is null");
     UpdateKillText();
+    StartControls("OnConfirmChallengeObjective");
+
+    StartCoroutine(InitEnemy());
+    if (_player && _player->_pController)
+        if (ArenaFood* food = Food()) food->SpawnChildrenFish(_player->_pController->_model.Get());
+
+    LayOutEnergy();
+
+    if (_matchTimer) _matchTimer->StartTimer(_matchTimer->_timeLeft);
+}
+
+void ArenaManager::StartControls(const char* caller) {
     Show(_controllerUI, true);
     Show(_gameUI, true);
     PlayerController* pc =
@@ -235,17 +238,13 @@ void ArenaManager::OnConfirmChallengeObjective() {
     if (pc)
         pc->InitControl(false, false);
     else
-        GameLog::Warning("OnConfirmChallengeObjective crash. _playerController is null");
+        GameLog::Warning(std::string(caller) + " crash. _playerController is null");
+}
 
-    StartCoroutine(InitEnemy());
-    if (_player && _player->_pController)
-        if (ArenaFood* food = Food()) food->SpawnChildrenFish(_player->_pController->_model.Get());
-
+void ArenaManager::LayOutEnergy() {
     for (int round = 0; round < 2; ++round)
         for (const auto& location : _targetLocations)
             if (location) SpawnEnergy(location.Get());
-
-    if (_matchTimer) _matchTimer->StartTimer(_matchTimer->_timeLeft);
 }
 
 void ArenaManager::SetGameModeUI() {

@@ -175,6 +175,10 @@ private:
     engine::Routine ReplaceEnemy();
     // The end of a lost match: the session, the loss event, the score, an interstitial, the results.
     void LoseMatch();
+    // The stick, the boost and the HUD on screen and the player's fish under control.
+    void StartControls(const char* caller);
+    // Two energy pick-ups at every destination point of the map.
+    void LayOutEnergy();
     // The arena's bus listeners; a challenge stage leaves the clock's win to the challenge rules.
     void Subscribe(bool withWin = true);
     void Unsubscribe();
