@@ -10,4 +10,8 @@ public:
     // Without a GameManager in the scene the mode reads as ARENA.
     static Config::GAME_MODE CurrentGameMode();
     static void SetCurrentGameMode(Config::GAME_MODE mode);
+    // Play: the matchmaking dialog opens (it starts the match) and the results are put away.
+    void OnClickPlay();
+    // The home screen's avatar follows the profile's.
+    void CheckAvatar() {}
 };

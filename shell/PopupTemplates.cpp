@@ -14,20 +14,21 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "progression/EndGameView.h"
+#include "progression/MatchMakingView.h"
+#include "progression/PreMatchTemplates.h"
 #include "progression/ProgressionTemplates.h"
+#include "progression/SelectAvatarView.h"
+#include "progression/SelectMapView.h"
 #include "progression/ShopView.h"
 #include "progression/UnlockView.h"
 #include "progression/WinView.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
 #include "shell/Popups/DailyRewardView.h"
-#include "shell/Popups/MatchMakingView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
 #include "shell/Popups/ResumeBlock.h"
 #include "shell/Popups/ReviveView.h"
-#include "shell/Popups/SelectAvatarView.h"
-#include "shell/Popups/SelectMapView.h"
 #include "shell/Popups/SettingView.h"
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
@@ -243,6 +244,18 @@ void WireUnlock(Parts& p) {
     ProgressionTemplates::BuildUnlockView(static_cast<UnlockView*>(p.popup), p.panel, p.title);
 }
 
+void WireSelectMap(Parts& p) {
+    PreMatchTemplates::BuildSelectMapView(static_cast<SelectMapView*>(p.popup), p.panel);
+}
+
+void WireSelectAvatar(Parts& p) {
+    PreMatchTemplates::BuildSelectAvatarView(static_cast<SelectAvatarView*>(p.popup), p.panel);
+}
+
+void WireMatchMaking(Parts& p) {
+    PreMatchTemplates::BuildMatchMakingView(static_cast<MatchMakingView*>(p.popup), p.panel);
+}
+
 void WireChallengeResult(Parts& p) {
     static_cast<ChallengeResultView*>(p.popup)->_textResult = p.title;
 }
@@ -267,12 +280,12 @@ const std::vector<DialogLook>& Dialogs() {
         {"Popups/MatchMakingView",
          "Matchmaking",
          Frame::Large,
-         "Sprites/UI/icon_spinner",
-         true,
-         "Finding opponents",
+         nullptr,
+         false,
+         nullptr,
          {},
          AddDialog<MatchMakingView>,
-         nullptr},
+         WireMatchMaking},
         {"Popups/PauseView",
          "Paused",
          Frame::Small,
@@ -312,21 +325,21 @@ const std::vector<DialogLook>& Dialogs() {
         {"Popups/SelectMapView",
          "Select Map",
          Frame::Large,
-         "Sprites/UI/icon_map",
+         nullptr,
          false,
-         "Pick an arena",
+         nullptr,
          {},
          AddDialog<SelectMapView>,
-         nullptr},
+         WireSelectMap},
         {"Popups/SelectAvatarView",
          "Select Avatar",
          Frame::Large,
-         "Sprites/Flags/DEF",
+         nullptr,
          false,
-         "Pick your flag",
+         nullptr,
          {},
          AddDialog<SelectAvatarView>,
-         nullptr},
+         WireSelectAvatar},
         {"Popups/RatingView",
          "Rate Bladefin",
          Frame::Small,

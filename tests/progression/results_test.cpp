@@ -8,7 +8,7 @@
 #include "arena/fish/Player.h"
 #include "progression/LevelRule.h"
 #include "progression/PlayerModelInfo.h"
-#include "shell/Popups/SelectMapView.h"
+#include "progression/SelectMapView.h"
 #include "tests/progression/progression_fixture.h"
 #include "tests/support/Ads.h"
 

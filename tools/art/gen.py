@@ -22,6 +22,7 @@ import world     # noqa: E402
 import flags     # noqa: E402
 import ui        # noqa: E402
 import ads       # noqa: E402
+import screens   # noqa: E402
 import artdoc    # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -145,6 +146,8 @@ def build():
         put("Ads/card_%s.svg" % a[0], ads.card_svg(i))
         put("Ads/banner_%s.svg" % a[0], ads.banner_svg(i))
     put("Ads/ad_tag.svg", ads.ad_tag_svg())
+    for rel, draw in screens.SPRITES.items():
+        put(rel, draw())
     return out, anchors
 
 
