@@ -15,6 +15,7 @@
 #include "arena/fish/Player.h"
 #include "arena/match/ArenaScene.h"
 #include "arena/match/Match.h"
+#include "challenge/ChallengeRun.h"
 #include "core/UserData.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_cache.h"
@@ -48,6 +49,8 @@ struct Options {
     bool randomSteer = false;  // ...wandering and boosting at random
     int matches = 1;           // headless: whole matches to play
     int map = -1;              // --map: the map the shortcuts play; -1 keeps the profile's choice
+    int challenge = -1;        // headless: play one stage of this challenge
+    int stage = 0;
     ServiceFlags services;
 };
 
@@ -69,8 +72,8 @@ bool InstallServices(const Options& opt) {
     // Rendered sounds are kept between starts; only the window ever renders one.
     if (!opt.headless) engine::SoundCache::SetFolder(engine::SoundCache::DefaultFolder("bladefin"));
     // Headless matches replay by seed: a fresh profile of their own, unless one is named.
-    if (opt.headless && !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer) &&
-        opt.profile.empty()) {
+    if (opt.headless && !opt.sandbox &&
+        (opt.arena || opt.autoplay || opt.randomSteer || opt.challenge >= 0) && opt.profile.empty()) {
         engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
         return true;
     }
@@ -154,6 +157,8 @@ int RunMatches(const Options& opt) {
 
 // Headless: the same scenes on the null renderer and silent audio, as fast as the machine goes.
 int RunHeadless(const Options& opt) {
+    if (opt.challenge >= 0)
+        return RunChallengeCommand(opt.challenge, opt.stage, opt.seed, opt.profile.empty());
     if (!opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer)) return RunMatches(opt);
     engine::Engine engine(opt.seed);
     engine::AppOptions ao;
@@ -230,6 +235,9 @@ int main(int argc, char** argv) {
     cli.add_option("--map", opt.map, "The map --arena and --sandbox play (an unlocked one)")
         ->check(CLI::Range(0, UserData::MapCount() - 1));
     AddServiceFlags(cli, opt.services);
+    cli.add_option("--challenge", opt.challenge,
+                   "Headless: play one stage of this challenge (0-2) and print its result line");
+    cli.add_option("--stage", opt.stage, "With --challenge: the stage (0-9), the profile's next one");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetName("bladefin");

@@ -170,6 +170,9 @@ void ArenaManager::InitArena() {
 }
 
 void ArenaManager::InitChallenge(int challengeId, int stageId) {
+    // A stage still on (its bots, its listeners) ends before another is prepared.
+    if (ChallengeManager* rules = ChallengeManager::Find(); rules && (rules->IsListening() || _isPlaying))
+        rules->EndChallenge();
     GameManager::SetCurrentGameMode(Config::GAME_MODE::CHALLENGE);
     InitDefaultState();
     _isPlaying = true;
@@ -556,9 +559,12 @@ void ArenaManager::InitDefaultState() {
 }
 
 void ArenaManager::BackToHome() {
-    EndSession();
-    // Ending a challenge and the home screen come with their issues; the home screen's opening
-    // puts the arena back to its idle look.
+    // A challenge's end also takes its rules' listeners away.
+    ChallengeManager* rules = ChallengeManager::Find();
+    if (rules && GameManager::CurrentGameMode() == Config::GAME_MODE::CHALLENGE)
+        rules->EndChallenge();
+    else
+        EndSession();
     InitDefaultState();
 }
 

@@ -5,6 +5,7 @@
 
 #include "challenge/ChallengeInfoView.h"
 #include "challenge/ChallengeResultView.h"
+#include "challenge/ChallengeTemplates.h"
 #include "challenge/SelectChallengeView.h"
 #include "challenge/StageCompleteView.h"
 #include "engine/core/log.h"
@@ -256,8 +257,17 @@ void WireMatchMaking(Parts& p) {
     PreMatchTemplates::BuildMatchMakingView(static_cast<MatchMakingView*>(p.popup), p.panel);
 }
 
+void WireSelectChallenge(Parts& p) {
+    ChallengeTemplates::BuildSelectChallengeView(static_cast<SelectChallengeView*>(p.popup), p.panel);
+}
+
+void WireStageComplete(Parts& p) {
+    ChallengeTemplates::BuildStageCompleteView(static_cast<StageCompleteView*>(p.popup), p.panel);
+}
+
 void WireChallengeResult(Parts& p) {
-    static_cast<ChallengeResultView*>(p.popup)->_textResult = p.title;
+    ChallengeTemplates::BuildChallengeResultView(static_cast<ChallengeResultView*>(p.popup), p.panel,
+                                                 p.title);
 }
 
 void WireChallengeInfo(Parts& p) {
@@ -352,12 +362,12 @@ const std::vector<DialogLook>& Dialogs() {
         {"Popups/SelectChallengeView",
          "Challenges",
          Frame::Large,
-         "Sprites/UI/icon_challenge",
+         nullptr,
          false,
-         "Three challenges, ten stages each",
+         nullptr,
          {},
          AddDialog<SelectChallengeView>,
-         nullptr},
+         WireSelectChallenge},
         {"Popups/StageCompleteView",
          nullptr,
          Frame::Art,
@@ -366,13 +376,13 @@ const std::vector<DialogLook>& Dialogs() {
          nullptr,
          {1200, 520},
          AddDialog<StageCompleteView>,
-         nullptr},
+         WireStageComplete},
         {"Popups/ChallengeResultView",
          "Stage Result",
          Frame::Large,
-         "Sprites/UI/icon_trophy",
+         nullptr,
          false,
-         "Challenge progress",
+         nullptr,
          {},
          AddDialog<ChallengeResultView>,
          WireChallengeResult},
