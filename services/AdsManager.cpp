@@ -173,6 +173,7 @@ void AdsManager::ShowAdsResume() {
     }
     Log::Info("===> Request Show resume ad");
     _isShowingAds = true;
+    HoldGameTime(true);
     Network().ShowInterstitial(INTERSTITIAL_AD_ID);
 }
 
@@ -198,6 +199,7 @@ void AdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const 
     Log::Info("===> !!! Ads interstitial failed to display: " + error.message);
     LoadInterstitial();
     MuteGameAudio(false);
+    HoldGameTime(false);
     RunOnce(_adsInterCallback);
     _isShowingAds = false;
 }
@@ -208,6 +210,7 @@ void AdsManager::OnInterstitialHiddenEvent(const std::string&, const AdInfo&) {
     LoadInterstitial();
     _isShowAdsInter = false;
     MuteGameAudio(false);
+    HoldGameTime(false);
     RunOnce(_adsInterCallback);
     _countDownTime = 0;
     _isShowingAds = false;
@@ -328,6 +331,20 @@ void AdsManager::OnAdRevenuePaidEvent(const std::string&, const AdInfo& impressi
 
 void AdsManager::OnDestroy() {
     MuteGameAudio(false);
+    HoldGameTime(false);
+}
+
+void AdsManager::HoldGameTime(bool hold) {
+    if (hold) {
+        if (_heldTimeScale) return;
+        _heldTimeScale = engine::Time::TimeScale();
+        engine::Time::SetTimeScale(0);
+        return;
+    }
+    if (!_heldTimeScale) return;
+    // Something that set the clock meanwhile (a pause, a countdown) keeps its setting.
+    if (engine::Time::TimeScale() == 0) engine::Time::SetTimeScale(*_heldTimeScale);
+    _heldTimeScale.reset();
 }
 
 void AdsManager::MuteGameAudio(bool mute) {

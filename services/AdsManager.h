@@ -3,7 +3,8 @@
 // ads watched by choice, the resume ad on coming back to the app and the banner at the bottom of
 // the screen. It drives the ad network (LocalAdNetwork), retries failed loads with a back-off of
 // 2, 4, 8 ... 64 s, reports every paid impression as "ad_impression" and sends the attribution
-// events. Game audio is muted while a full-screen ad is on screen.
+// events. Game audio is muted while a full-screen ad is on screen, and the game's clock waits behind
+// the resume ad.
 //
 // What callers rely on:
 // - ShowAdsInterstitial: callback always runs exactly once: at once when no ad is shown, else when
@@ -107,6 +108,9 @@ private:
     engine::Routine RetryLoad(float delay, bool rewarded);
     // Game audio off while a full-screen ad is on screen, back as it was afterwards.
     void MuteGameAudio(bool mute);
+    // The resume ad can come in the middle of a match: the game's clock waits behind it, as a
+    // phone's game waits behind an ad that takes the screen.
+    void HoldGameTime(bool hold);
 
     // Each pending callback is held once: a new request replaces it, and it is cleared as it runs.
     std::function<void()> _adsInterCallback;
@@ -115,5 +119,6 @@ private:
     bool _adTimeValid = true;
     float _countDownTime = 0;
     bool _initAdsCalled = false;
-    std::optional<float> _mutedVolume;  // the master volume before the mute
+    std::optional<float> _mutedVolume;    // the master volume before the mute
+    std::optional<float> _heldTimeScale;  // the time scale before the resume ad
 };

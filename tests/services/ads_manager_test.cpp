@@ -97,6 +97,7 @@ TEST_F(AdsTest, TheResumeAdFollowsItsRulesAndBlocksTheNextInterstitial) {
     ASSERT_TRUE(Until([&] { return AdOpen(); }, 1)) << "the resume ad";
     Frames(1);
     EXPECT_TRUE(ads->_isShowAdsInter);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the match waits behind it";
     // Coming back again while it is on screen starts nothing new.
     const int loads = Net().LoadCount(LocalAdNetwork::Format::INTERSTITIAL);
     device.SetFocus(false);
@@ -106,6 +107,7 @@ TEST_F(AdsTest, TheResumeAdFollowsItsRulesAndBlocksTheNextInterstitial) {
     Seconds(2.05);
     TapClose();
     Frames(1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_GT(Net().LoadCount(LocalAdNetwork::Format::INTERSTITIAL), loads) << "reloaded after the close";
     ASSERT_TRUE(Until([&] { return ads->CheckAdsInter(); }, 2));
 
