@@ -48,8 +48,8 @@ public:
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
 
-    // Friction of every solid shape against another (Box2D mixes the two shapes' values by their
-    // geometric mean; all shapes share this one). Box2D's own 0.2 until set.
+    // Friction of every solid shape against another (all shapes share this one). None until set:
+    // seen from above, nothing rubs on a floor, and a body pressed against a wall glides along it.
     void SetFriction(float friction);
     float Friction() const;
 

@@ -604,11 +604,11 @@ TEST_F(PhysicsTest, SolidBodyIsStoppedByStaticBoxAndTeleportsThroughIt) {
     EXPECT_GT(fish->GetTransform().Position().x, 7.5f);
 }
 
-// The world's friction: Box2D's own until the game sets it, reaching shapes built already and
-// contacts under way. A fish steered into a wall at a slant slides along it as freely as the
+// The world's friction: none until the game sets one, and a new value reaches shapes built already
+// and contacts under way. A fish steered into a wall at a slant slides along it as freely as the
 // friction lets it.
 TEST_F(PhysicsTest, FrictionSlowsASlideAlongAWallAndReachesShapesBuiltAlready) {
-    EXPECT_FLOAT_EQ(physics.Friction(), 0.2f);
+    EXPECT_EQ(physics.Friction(), 0.0f);
     GameObject* wall = Make("Wall", {3, 0});
     AddBox(wall, {1, 100}, false);
     GameObject* fish = Fish("Fish", {1.9f, 0});
@@ -619,11 +619,14 @@ TEST_F(PhysicsTest, FrictionSlowsASlideAlongAWallAndReachesShapesBuiltAlready) {
         return fish->GetTransform().Position().y - from;
     };
     slide();
-    const float rough = slide();
-    EXPECT_NEAR(rough, 1.0f, 0.05f) << "0.2 of the 5 units a second pressing on the wall comes off the slide";
+    EXPECT_NEAR(slide(), 2.0f, 0.02f) << "no friction: the full 2 units a second";
+    physics.SetFriction(0.2f);
+    slide();
+    EXPECT_NEAR(slide(), 1.0f, 0.05f)
+        << "0.2 of the 5 units a second pressing on the wall comes off the slide";
     physics.SetFriction(0);
     slide();
-    EXPECT_NEAR(slide(), 2.0f, 0.02f) << "no friction: the full 2 units a second";
+    EXPECT_NEAR(slide(), 2.0f, 0.02f);
 
     LogCapture capture;
     Log::SetQuiet(true);

@@ -374,54 +374,9 @@ int PhysicsBackend::EffectiveLayer(Collider2D* c) {
     return 0;
 }
 
-void PhysicsBackend::SyncCollider(Collider2D* c) {
-    SyncColliderState(c);
-    RefreshProxy(*c->_runtime);
-}
-
-void PhysicsBackend::SyncColliderState(Collider2D* c) {
-    ColliderRuntime& rt = *c->_runtime;
-    const Walk w = WalkToBody(c);
-    ShapeFrame f;
-    if (!ShapeFrameOf(c, w, f)) return;
-    const Shape2D shape = c->MakeShape(f.frame, f.lossyScale);
-    if (!shape.IsFinite()) {
-        if (!rt.warnedInvalid)
-            Log::Warning("Collider on " + NameOf(c) +
-                         " has an invalid size or scale; it is left out of the world");
-        rt.warnedInvalid = true;
-        DropShape(c);
-        return;
-    }
-    rt.warnedInvalid = false;
-    const bool trigger = c->_isTrigger;
-    // A new shape or trigger flag (a new body comes with a new shape) changes what may report; a
-    // shape that only turned or grew does not: its leaf moving in the tree finds the new
-    // neighbours, and the pairs it has are tested exactly every step.
-    const bool reportingChanged = !rt.hasLocal || rt.builtTrigger != trigger;
-    bool built = false;
-    if (!rt.hasLocal || rt.builtTrigger != trigger || !shape.NearlyEquals(rt.local, SHAPE_EPSILON)) {
-        rt.local = shape;
-        rt.hasLocal = true;
-        rt.builtTrigger = trigger;
-        built = true;
-    }
-    const int layer = EffectiveLayer(c);
-    const bool layerChanged = layer != rt.layer;
-    rt.layer = layer;
-
-    if (SyncFixture(c, built, layerChanged)) built = true;
-    if (layerChanged) Queue(c);
-    if (built) {
-        ++_stats._fixtureBuilds;
-        if (reportingChanged) Queue(c);
-    }
-    UpdateWorldShape(c);
-}
-
 // Where does the shape live, and did the objects between it and its body change? Finds the body
 // again when they did, and composes the frames from the collider up to the body (or the root).
-PhysicsBackend::Walk PhysicsBackend::WalkToBody(Collider2D* c) {
+inline PhysicsBackend::Walk PhysicsBackend::WalkToBody(Collider2D* c) {
     ColliderRuntime& rt = *c->_runtime;
     const GameObject* obj = c->GetGameObject();
     Walk w;
@@ -470,7 +425,7 @@ void PhysicsBackend::Attach(Collider2D* c) {
 // The frame the shape is built through: the body's with the walk below it, or for a static
 // collider its own, whose pose (and Box2D body) follows the walk. False when a static pose is not
 // a number: the shape then stays where it was.
-bool PhysicsBackend::ShapeFrameOf(Collider2D* c, const Walk& w, ShapeFrame& out) {
+inline bool PhysicsBackend::ShapeFrameOf(Collider2D* c, const Walk& w, ShapeFrame& out) {
     ColliderRuntime& rt = *c->_runtime;
     if (rt.rigidbody) {
         const BodyRuntime& br = *rt.rigidbody->_runtime;
@@ -500,7 +455,7 @@ bool PhysicsBackend::ShapeFrameOf(Collider2D* c, const Walk& w, ShapeFrame& out)
 
 // Box2D only hears about solid shapes; triggers are ours alone. Gives a solid shape its fixture on
 // the right body (reshaped in place where Box2D allows); true when a fixture was built anew.
-bool PhysicsBackend::SyncFixture(Collider2D* c, bool shapeChanged, bool layerChanged) {
+inline bool PhysicsBackend::SyncFixture(Collider2D* c, bool shapeChanged, bool layerChanged) {
     ColliderRuntime& rt = *c->_runtime;
     if (rt.builtTrigger) {
         if (rt.fixture) {
@@ -533,6 +488,51 @@ bool PhysicsBackend::SyncFixture(Collider2D* c, bool shapeChanged, bool layerCha
     if (shapeChanged) ++_stats._fixtureReshapes;
     if (layerChanged) rt.fixture->Refilter();
     return false;
+}
+
+void PhysicsBackend::SyncCollider(Collider2D* c) {
+    SyncColliderState(c);
+    RefreshProxy(*c->_runtime);
+}
+
+void PhysicsBackend::SyncColliderState(Collider2D* c) {
+    ColliderRuntime& rt = *c->_runtime;
+    const Walk w = WalkToBody(c);
+    ShapeFrame f;
+    if (!ShapeFrameOf(c, w, f)) return;
+    const Shape2D shape = c->MakeShape(f.frame, f.lossyScale);
+    if (!shape.IsFinite()) {
+        if (!rt.warnedInvalid)
+            Log::Warning("Collider on " + NameOf(c) +
+                         " has an invalid size or scale; it is left out of the world");
+        rt.warnedInvalid = true;
+        DropShape(c);
+        return;
+    }
+    rt.warnedInvalid = false;
+    const bool trigger = c->_isTrigger;
+    // A new shape or trigger flag (a new body comes with a new shape) changes what may report; a
+    // shape that only turned or grew does not: its leaf moving in the tree finds the new
+    // neighbours, and the pairs it has are tested exactly every step.
+    const bool reportingChanged = !rt.hasLocal || rt.builtTrigger != trigger;
+    bool built = false;
+    if (!rt.hasLocal || rt.builtTrigger != trigger || !shape.NearlyEquals(rt.local, SHAPE_EPSILON)) {
+        rt.local = shape;
+        rt.hasLocal = true;
+        rt.builtTrigger = trigger;
+        built = true;
+    }
+    const int layer = EffectiveLayer(c);
+    const bool layerChanged = layer != rt.layer;
+    rt.layer = layer;
+
+    if (SyncFixture(c, built, layerChanged)) built = true;
+    if (layerChanged) Queue(c);
+    if (built) {
+        ++_stats._fixtureBuilds;
+        if (reportingChanged) Queue(c);
+    }
+    UpdateWorldShape(c);
 }
 
 namespace {
@@ -823,6 +823,64 @@ void QueryTree(const b2DynamicTree& tree, const b2AABB& box, F fn) {
 }
 }  // namespace
 
+inline void PhysicsBackend::AddCandidate(CandidateSide x, CandidateSide y) {
+    // Partner lists are short; scanning the shorter beats any hashing.
+    const bool xShorter = x.runtime->partners.size() <= y.runtime->partners.size();
+    const auto& shorter = xShorter ? x.runtime->partners : y.runtime->partners;
+    const uint64_t look = xShorter ? y.runtime->serial : x.runtime->serial;
+    if (std::find(shorter.begin(), shorter.end(), look) != shorter.end()) return;
+    x.runtime->partners.push_back(y.runtime->serial);
+    y.runtime->partners.push_back(x.runtime->serial);
+    // The lower serial goes first.
+    if (y.runtime->serial < x.runtime->serial) std::swap(x, y);
+    _candidates.push_back({x.runtime->serial, y.runtime->serial, x.collider, y.collider, x.runtime, y.runtime,
+                           x.leaf, y.leaf, x.layer, y.layer, false});
+}
+
+// A shape built again since the pair was found has another leaf: ask the collider for it. False
+// when the shape is out of every tree.
+inline bool PhysicsBackend::CurrentLeaf(int32_t& leaf, int8_t& layer, uint64_t serial,
+                                        const ColliderRuntime& rt) {
+    const LayerTree* lt = _trees[static_cast<size_t>(layer)].get();
+    if (leaf < 0 || !lt || static_cast<size_t>(leaf) >= lt->proxies.size() ||
+        lt->proxies[static_cast<size_t>(leaf)].serial != serial) {
+        leaf = rt.proxy;
+        layer = static_cast<int8_t>(rt.proxyLayer);
+    }
+    return leaf >= 0;
+}
+
+// Tests a pair of live colliders: false when it no longer makes a candidate, otherwise it records
+// whether the shapes touch and queues the enter when they just started to.
+inline bool PhysicsBackend::TestCandidate(Candidate& cand) {
+    if (!CurrentLeaf(cand.pa, cand.la, cand.keyLow, *cand.ra) ||
+        !CurrentLeaf(cand.pb, cand.lb, cand.keyHigh, *cand.rb))
+        return false;
+    LayerTree& ta = *_trees[static_cast<size_t>(cand.la)];
+    LayerTree& tb = *_trees[static_cast<size_t>(cand.lb)];
+    const Proxy& pa = ta.At(cand.pa);
+    const Proxy& pb = tb.At(cand.pb);
+    if (!CanReport(pa, pb) || !b2TestOverlap(ta.tree.GetFatAABB(cand.pa), tb.tree.GetFatAABB(cand.pb)))
+        return false;
+    const bool touching = ShapesOverlap(pa.world, pb.world);
+    if (touching && !cand.touching) {
+        const uint64_t ida = cand.a->InstanceId(), idb = cand.b->InstanceId();
+        if (ida < idb)
+            _entered.push_back({ida, idb, cand.a, cand.b});
+        else
+            _entered.push_back({idb, ida, cand.b, cand.a});
+    }
+    cand.touching = touching;
+    return true;
+}
+
+inline void PhysicsBackend::Unlink(std::vector<uint64_t>& partners, uint64_t serial) {
+    auto it = std::find(partners.begin(), partners.end(), serial);
+    if (it == partners.end()) return;
+    *it = partners.back();
+    partners.pop_back();
+}
+
 // Overlaps (with a trigger in them) that started with this step, into _entered.
 void PhysicsBackend::FindTriggerEnters() {
     PairQueuedShapes();
@@ -865,20 +923,6 @@ void PhysicsBackend::PairQueuedShapes() {
     _queued.clear();
 }
 
-void PhysicsBackend::AddCandidate(CandidateSide x, CandidateSide y) {
-    // Partner lists are short; scanning the shorter beats any hashing.
-    const bool xShorter = x.runtime->partners.size() <= y.runtime->partners.size();
-    const auto& shorter = xShorter ? x.runtime->partners : y.runtime->partners;
-    const uint64_t look = xShorter ? y.runtime->serial : x.runtime->serial;
-    if (std::find(shorter.begin(), shorter.end(), look) != shorter.end()) return;
-    x.runtime->partners.push_back(y.runtime->serial);
-    y.runtime->partners.push_back(x.runtime->serial);
-    // The lower serial goes first.
-    if (y.runtime->serial < x.runtime->serial) std::swap(x, y);
-    _candidates.push_back({x.runtime->serial, y.runtime->serial, x.collider, y.collider, x.runtime, y.runtime,
-                           x.leaf, y.leaf, x.layer, y.layer, false});
-}
-
 // Sweep: drop pairs that went away, test the rest exactly.
 void PhysicsBackend::SweepCandidates() {
     std::sort(_removedSerials.begin(), _removedSerials.end());
@@ -900,49 +944,6 @@ void PhysicsBackend::SweepCandidates() {
     }
     _candidates.resize(keep);
     _removedSerials.clear();
-}
-
-// A shape built again since the pair was found has another leaf: ask the collider for it. False
-// when the shape is out of every tree.
-bool PhysicsBackend::CurrentLeaf(int32_t& leaf, int8_t& layer, uint64_t serial, const ColliderRuntime& rt) {
-    const LayerTree* lt = _trees[static_cast<size_t>(layer)].get();
-    if (leaf < 0 || !lt || static_cast<size_t>(leaf) >= lt->proxies.size() ||
-        lt->proxies[static_cast<size_t>(leaf)].serial != serial) {
-        leaf = rt.proxy;
-        layer = static_cast<int8_t>(rt.proxyLayer);
-    }
-    return leaf >= 0;
-}
-
-// Tests a pair of live colliders: false when it no longer makes a candidate, otherwise it records
-// whether the shapes touch and queues the enter when they just started to.
-bool PhysicsBackend::TestCandidate(Candidate& cand) {
-    if (!CurrentLeaf(cand.pa, cand.la, cand.keyLow, *cand.ra) ||
-        !CurrentLeaf(cand.pb, cand.lb, cand.keyHigh, *cand.rb))
-        return false;
-    LayerTree& ta = *_trees[static_cast<size_t>(cand.la)];
-    LayerTree& tb = *_trees[static_cast<size_t>(cand.lb)];
-    const Proxy& pa = ta.At(cand.pa);
-    const Proxy& pb = tb.At(cand.pb);
-    if (!CanReport(pa, pb) || !b2TestOverlap(ta.tree.GetFatAABB(cand.pa), tb.tree.GetFatAABB(cand.pb)))
-        return false;
-    const bool touching = ShapesOverlap(pa.world, pb.world);
-    if (touching && !cand.touching) {
-        const uint64_t ida = cand.a->InstanceId(), idb = cand.b->InstanceId();
-        if (ida < idb)
-            _entered.push_back({ida, idb, cand.a, cand.b});
-        else
-            _entered.push_back({idb, ida, cand.b, cand.a});
-    }
-    cand.touching = touching;
-    return true;
-}
-
-void PhysicsBackend::Unlink(std::vector<uint64_t>& partners, uint64_t serial) {
-    auto it = std::find(partners.begin(), partners.end(), serial);
-    if (it == partners.end()) return;
-    *it = partners.back();
-    partners.pop_back();
 }
 
 // Every enabled component on the receiver's object hears the other collider. Handlers may add,

@@ -17,7 +17,7 @@ namespace engine::detail {
 
 // Smallest box side handed to Box2D; thinner boxes become circles (Box2D rejects flat polygons).
 constexpr float MIN_BOX_EDGE = 2.0f * b2_linearSlop;
-constexpr float DEFAULT_FRICTION = 0.2f;  // what a b2FixtureDef starts with
+constexpr float DEFAULT_FRICTION = 0.0f;
 
 class PhysicsBackend;
 
