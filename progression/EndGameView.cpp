@@ -24,6 +24,8 @@
 #include "progression/PlayerModelInfo.h"
 #include "progression/ShopView.h"
 #include "services/AdsManager.h"
+#include "services/FirebaseManager.h"
+#include "shell/GameManager.h"
 #include "shell/SFXManager.h"
 #include "shell/UIManager.h"
 
@@ -44,10 +46,10 @@ void Wire(const engine::Ref<GameObject>& obj, std::function<void()> fn) {
     }
 }
 
-// The rating offer follows the remote switch, which reads as off while there is no remote
-// configuration.
+// The rating offer follows the remote switch; without the remote configuration it is off.
 bool RatingEnabled() {
-    return false;
+    const FirebaseManager* remote = FirebaseManager::Find();
+    return remote && remote->_enabledRating;
 }
 
 bool Online() {
@@ -374,12 +376,8 @@ void EndGameView::Leave(std::function<void()> leave) {
 
 void EndGameView::OnClickReplay() {
     Leave([] {
+        GameManager::Instance()->OnClickPlay();
         ProgressionEvents::LogEvent("Game_replay_arena");
-        if (UIManager* ui = UIManager::Find()) {
-            ui->ShowMatchMaking();
-            ui->ShowReplayView(false);
-        }
-        PlayButtonSound();
     });
 }
 

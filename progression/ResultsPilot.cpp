@@ -9,6 +9,9 @@
 #include "progression/UnlockView.h"
 #include "progression/WinView.h"
 #include "services/AdsManager.h"
+#include "services/local/HouseAdView.h"
+#include "services/local/LocalAdNetwork.h"
+#include "services/local/LocalServices.h"
 #include "shell/Popup.h"
 #include "shell/Popups/RatingView.h"
 #include "shell/UIManager.h"
@@ -21,6 +24,10 @@ bool Active(const engine::GameObject* obj) {
 
 bool Active(const engine::Ref<engine::GameObject>& obj) {
     return Active(obj.Get());
+}
+
+bool Active(const engine::Ref<engine::Button>& button) {
+    return button && Active(button->GetGameObject());
 }
 
 template <class T>
@@ -43,7 +50,15 @@ void ResultsPilot::Update() {
     if (_done) return;
     UIManager* ui = UIManager::Find();
     if (!ui) return;
-    // An advertisement on screen has the player's attention until it closes.
+    // A house ad on screen is watched to its end and then closed, as a player does.
+    if (LocalServices* host = LocalServices::Find())
+        if (HouseAdView* ad = host->Ads().View(); ad && ad->IsOpen()) {
+            const bool over =
+                ad->CurrentKind() == HouseAdView::Kind::REWARDED ? ad->Watched() : Active(ad->_btnClose);
+            if (over && Active(ad->_btnClose)) Press(ad->_btnClose);
+            return;
+        }
+    // Any other advertisement has the player's attention until it closes.
     if (AdsManager* ads = AdsManager::Find(); ads && ads->_isShowingAds) return;
     EndGameView* results = ui->_endGameView.Get();
     const bool resultsOpen = Open(results);

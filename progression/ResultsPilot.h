@@ -1,7 +1,8 @@
 #pragma once
 // The player's hands on the results in a headless run, pressing the same buttons a player does: it
-// fast-forwards the head count, claims a level-up's item with the rewarded ad (and puts it off
-// when no ad comes), confirms a new map, turns down the rating offer, and leaves for home.
+// sits through the interstitial, fast-forwards the head count, claims a level-up's item with the
+// rewarded ad (watched to its end; put off when no ad comes), confirms a new map, turns down the
+// rating offer, and leaves for home.
 #include "engine/core/engine.h"
 
 class ResultsPilot : public engine::Component {

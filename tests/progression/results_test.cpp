@@ -8,7 +8,13 @@
 #include "arena/fish/Player.h"
 #include "progression/LevelRule.h"
 #include "progression/PlayerModelInfo.h"
+#include "progression/ResultsPilot.h"
 #include "progression/SelectMapView.h"
+#include "services/FirebaseManager.h"
+#include "services/ServicesScene.h"
+#include "services/local/LocalServices.h"
+#include "services/local/ServiceSettings.h"
+#include "shell/Popups/RatingView.h"
 #include "tests/progression/progression_fixture.h"
 #include "tests/support/Ads.h"
 
@@ -242,6 +248,71 @@ TEST_F(ResultsTest, AWeaponTriedForOneMatchIsTakenBackWhenTheResultsOpen) {
     FinishMatch(Heads(2));
     EXPECT_EQ(UserData::_selectedWeapon(), 1);
 }
+
+TEST_F(ResultsTest, TheRatingOfferFollowsTheLevelTheConnectionTheFlagAndTheSwitch) {
+    struct Case {
+        const char* what;
+        int level;
+        bool online;
+        int rated;
+        bool enabled;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"every condition met", 2, true, 0, true, true},
+        {"level 0", 0, true, 0, true, false},
+        {"offline", 2, false, 0, true, false},
+        {"rated before", 2, true, 1, true, false},
+        {"the remote switch off", 2, true, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetProfile({c.level, 0});
+        UserData::_isRated(c.rated);
+        engine::Device::Current().SetForceOffline(!c.online);
+        FirebaseManager::Instance()->_enabledRating = c.enabled;
+        FinishMatch(Heads(1));
+        Seconds(CountSeconds(1) + 0.1);
+        EXPECT_EQ(Open(_ui->_ratingView.Get()), c.offered);
+        if (RatingView* rating = _ui->_ratingView.Get()) rating->GetGameObject()->SetActive(false);
+        _ui->ShowMainView(true);
+        Frames(1);
+    }
+    engine::Device::Current().SetForceOffline(false);
+}
+
+// The headless player on the results with the real platform services: it sits through the
+// interstitial, watches the rewarded ad to its end for the level-up's item, and puts the item off
+// when no ad loads.
+class ResultsPilotTest : public ResultsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ResultsPilotTest, ClaimsWithAWatchedAdAndPutsTheItemOffWithoutOne) {
+    const bool adLoads = GetParam();
+    ServiceSettings s;
+    s.sdkInitDelay = s.adLoadDelay = s.bannerDelay = s.adShowDelay = 0.05f;
+    s.rewardedSeconds = s.interstitialSeconds = 0.5f;
+    if (!adLoads) s.adsFail = AdsFail::LOAD;
+    ServiceSettings::Install(s);
+    BuildServices();
+    Seconds(0.5);
+    // The win: the victory picture, the interstitial, then the results.
+    PlayerInfoManager::Instance()->GetBotInfoQueue();
+    _arena->InitArena();
+    Frames(2);
+    Model()->_listHeadIndex = Heads(6);
+    _arena->GameWinListener();
+    ASSERT_TRUE(PlayResults(_engine, 60));
+    EXPECT_EQ(UserData::_userLevel(), 1);
+    EXPECT_EQ(UserData::_fishUnlockStatus()[1], adLoads ? '1' : '0');
+    EXPECT_EQ(UserData::_selectedFish(), adLoads ? 1 : 0);
+    EXPECT_FALSE(Open(Results()));
+    EXPECT_FALSE(Open(Unlock()));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    ServiceSettings::Install(ServiceSettings{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, ResultsPilotTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "AdLoads" : "NoAd"; });
 
 // ---------------------------------------------------------------------------------------------
 // Leaving the results
