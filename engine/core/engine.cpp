@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <functional>
 
 #include "engine/core/log.h"
@@ -354,7 +355,30 @@ void Engine::RunStarts() {
     _spareStartHeap.swap(heap);
 }
 
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+double Seconds(SteadyClock::time_point a, SteadyClock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+}  // namespace
+
+double Engine::StillUntil() const {
+    const double now = _clock._realtime;
+    if (_clock._timeScale > 0 || _tweens->AnyRunsInRealTime()) return now;
+    return std::max(now, _routines->NextRealTimeWake());
+}
+
 void Engine::Tick(float realDt) {
+    if (!_timing) {
+        TickFrame(realDt);
+        return;
+    }
+    const auto t0 = SteadyClock::now();
+    TickFrame(realDt);
+    _frameTimes.total = Seconds(t0, SteadyClock::now());
+}
+
+void Engine::TickFrame(float realDt) {
     if (realDt < 0) realDt = 0;
     _clock._unscaledDeltaTime = realDt;
     _clock._deltaTime = std::min(realDt, _clock._maximumDeltaTime) * _clock._timeScale;
@@ -365,6 +389,8 @@ void Engine::Tick(float realDt) {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame();
     RunStarts();
 
+    SteadyClock::time_point mark;
+    if (_timing) mark = SteadyClock::now();
     _clock._fixedAccumulator += _clock._deltaTime;
     const int maxSteps =
         1 + static_cast<int>(_clock._maximumDeltaTime / std::max(_clock._fixedDeltaTime, 1e-4f));
@@ -380,13 +406,24 @@ void Engine::Tick(float realDt) {
         ++_fixedStepsRun;
     }
     if (_clock._fixedAccumulator < 0) _clock._fixedAccumulator = 0;
+    if (_timing) {
+        const auto now = SteadyClock::now();
+        _frameTimes.physics = Seconds(mark, now);
+        mark = now;
+    }
 
     RunStarts();
     ForEachRunning(HOOK_UPDATE, [](Component* c) { c->Update(); });
     _routines->Tick();
     ForEachRunning(HOOK_LATE_UPDATE, [](Component* c) { c->LateUpdate(); });
     _tweens->Update(_clock._deltaTime, realDt);
+    if (_timing) {
+        const auto now = SteadyClock::now();
+        _frameTimes.objects = Seconds(mark, now);
+        mark = now;
+    }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
+    if (_timing) _frameTimes.render = Seconds(mark, SteadyClock::now());
     ProcessDestroys();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndFrame();
 }

@@ -83,10 +83,30 @@ public:
     // Hooks of the frame loop, exposed for counting in tests and benchmarks.
     int64_t FixedStepsRun() const { return _fixedStepsRun; }
 
+    // Until when (the clock's real time) frames would change nothing by themselves: game time
+    // stands (time scale 0), no tween plays on real time, and no routine resumes before then.
+    // The current real time when something moves now; infinity when nothing is due at all.
+    // Components' own Update hooks are not seen: a loop resting on this still runs a frame now and
+    // then.
+    double StillUntil() const;
+
+    // Where the last frame's time went, in seconds, while timing is on (off by default: it costs a
+    // few clock reads a frame).
+    struct FrameTimes {
+        double total = 0;
+        double physics = 0;  // fixed steps: FixedUpdate hooks and the physics step
+        double objects = 0;  // starts, Update, routines, LateUpdate, tweens
+        double render = 0;   // the systems' Render hooks
+    };
+    void SetTiming(bool on) { _timing = on; }
+    bool Timing() const { return _timing; }
+    const FrameTimes& LastFrameTimes() const { return _frameTimes; }
+
 private:
     friend class GameObject;
     friend class Component;
     friend class Scene;
+    void TickFrame(float realDt);
     void RunStarts();
     void ProcessDestroys();
     void DestroyObjectNow(GameObject* obj);
@@ -128,6 +148,8 @@ private:
     };
     std::vector<DelayedDestroy> _delayedDestroy;
     int64_t _fixedStepsRun = 0;
+    bool _timing = false;
+    FrameTimes _frameTimes;
     Engine* _previous = nullptr;
     bool _shuttingDown = false;
 };

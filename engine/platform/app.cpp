@@ -7,10 +7,13 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
+#include "engine/platform/frame_overlay.h"
 #include "engine/render/detail/sdl_render_device.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
@@ -25,6 +28,7 @@ App::App(Engine& engine, AppOptions options) : _engine(engine), _options(std::mo
 App::~App() {
     // Systems first (they draw through the device), then the device (its textures need the SDL
     // renderer), then the window.
+    _overlay.reset();
     _renderer.reset();
     _sdlDevice.reset();
     _nullDevice.reset();
@@ -55,6 +59,7 @@ bool App::Init() {
     _sdlDevice = std::make_unique<SdlRenderDevice>(_sdlRenderer);
     _sdlDevice->SetFontPath(_options.fontPath);
     _renderer = std::make_unique<Renderer>(_engine, *_sdlDevice);
+    _overlay = std::make_unique<FrameOverlay>(_engine, *_renderer);
     CheckWindowSize();
     _lastCounter = SDL_GetPerformanceCounter();
     _ready = true;
@@ -180,6 +185,7 @@ void App::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
+            if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat && _overlay) _overlay->Toggle();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -189,10 +195,16 @@ void App::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _minimised = true;
                     break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    _hidden = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    _minimised = false;
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                     _minimised = false;
+                    _hidden = false;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     Device::Current().SetFocus(true);
@@ -223,14 +235,22 @@ bool App::RunFrame() {
         return !_quit;
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    bool events = false;
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+        events = true;
+    }
     if (_quit) return false;
-    if (_minimised) {
+    HoldSoundWhileAway();
+    if (_minimised || _hidden) {
         // The clock stands still: no frame, and the time spent away is not handed to the game.
+        _resting = true;
         if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
         _lastCounter = SDL_GetPerformanceCounter();
         return !_quit;
     }
+    _resting = false;
+    if (!events && !_options.fixedStep && Rest()) return !_quit;
     // A window manager may answer a size or fullscreen request late (or not at all).
     if (--_sizeCheckIn <= 0) CheckWindowSize();
     ApplyVSync();
@@ -251,6 +271,32 @@ bool App::RunFrame() {
         if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
     }
     return !_quit;
+}
+
+void App::HoldSoundWhileAway() {
+    const bool away = _minimised || _hidden;
+    if (away == _soundHeld) return;
+    _soundHeld = away;
+    AudioSystem::Instance().SetPaused(away);
+}
+
+bool App::Rest() {
+    const double now = _engine.GetClock()._realtime;
+    const double still = _engine.StillUntil();
+    if (still <= now) return false;
+    // Since the last frame, on the loop's own clock.
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - _lastCounter) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double left = std::min<double>(RESTING_FRAME_TIME, still - now) - since;
+    if (left <= 0.0005) return false;
+    _resting = true;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0)))) {
+        HandleEvent(e);
+        _resting = false;
+        return _quit;  // an event: the frame runs now
+    }
+    return true;
 }
 
 int64_t App::Run() {

@@ -1,8 +1,13 @@
 #pragma once
 // The window and the frame loop: SDL video and events, a resizable window, the SDL render device
-// and the Renderer system, input fed from SDL events, 60 fps pacing, the clock paused while
-// minimised, focus changes reported to the device layer. A headless app uses the null device and
-// opens nothing.
+// and the Renderer system, input fed from SDL events, 60 fps pacing, focus changes reported to the
+// device layer, and the frame-time overlay (F3). A headless app uses the null device and opens
+// nothing.
+//
+// The loop spares the machine when there is nothing to show: minimised or hidden, the clock and
+// the sound stand still and no frame runs; with the game stopped behind a dialog (time scale 0)
+// and nothing playing on real time (no tween, no routine due), it sleeps until an event comes, a
+// routine is due, or RESTING_FRAME_TIME has passed, so a still picture costs a few frames a second.
 //
 // Create the App after its Engine and destroy it before: the systems it installs live in it.
 #include <cstdint>
@@ -24,6 +29,7 @@ class RenderDevice;
 class Renderer;
 class SdlRenderDevice;
 class NullRenderDevice;
+class FrameOverlay;
 
 struct AppOptions {
     int width = 1280;
@@ -42,6 +48,7 @@ struct AppOptions {
 class App {
 public:
     static constexpr float MAX_FRAME_DT = 0.25f;  // a stall is not a leap through the game
+    static constexpr float RESTING_FRAME_TIME = 0.25f;
 
     explicit App(Engine& engine, AppOptions options = {});
     ~App();
@@ -70,6 +77,10 @@ public:
 
     bool IsHeadless() const { return _options.headless; }
     bool IsMinimised() const { return _minimised; }
+    bool IsHidden() const { return _hidden; }
+    // Whether the loop slept through the last turn instead of running a frame.
+    bool IsResting() const { return _resting; }
+    FrameOverlay* Overlay() { return _overlay.get(); }
     bool IsFullscreen() const { return _fullscreen; }
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
@@ -87,6 +98,10 @@ public:
 
 private:
     bool InitWindow();
+    // Pauses the sound while the window is away, and plays it on when it is back.
+    void HoldSoundWhileAway();
+    // Sleeps while frames would show nothing new; false when a frame should run now.
+    bool Rest();
     void CheckWindowSize();
     static constexpr int SIZE_CHECK_FRAMES = 30;
     float TargetFrameTime() const;
@@ -97,6 +112,9 @@ private:
     bool _ready = false;
     bool _quit = false;
     bool _minimised = false;
+    bool _hidden = false;
+    bool _resting = false;
+    bool _soundHeld = false;  // paused by us while away
     bool _fullscreen = false;
     int64_t _frames = 0;
     uint32_t _sdlFlags = 0;
@@ -109,6 +127,7 @@ private:
     std::unique_ptr<SdlRenderDevice> _sdlDevice;
     std::unique_ptr<NullRenderDevice> _nullDevice;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<FrameOverlay> _overlay;
 };
 
 }  // namespace engine

@@ -95,6 +95,7 @@ std::string NullRenderDevice::TexturePath(uint32_t id) const {
 }
 
 void NullRenderDevice::BeginFrame() {
+    StartDrawCount();
     ++_counters.frames;
     _calls.clear();
     _clips.clear();
@@ -111,6 +112,7 @@ bool NullRenderDevice::Clipped(Rect r) {
 void NullRenderDevice::DrawTexture(TextureHandle texture, Rect, Rect dst, float rotationDeg, Vec2, bool flipX,
                                    bool flipY, Color tint) {
     if (!texture.Valid() || Clipped(dst)) return;
+    CountDrawCall();
     ++_counters.textureDraws;
     if (_recording)
         _calls.push_back({CallKind::Texture, texture.id, dst, rotationDeg, flipX, flipY, tint, {}});
@@ -118,6 +120,7 @@ void NullRenderDevice::DrawTexture(TextureHandle texture, Rect, Rect dst, float 
 
 void NullRenderDevice::DrawRect(Rect dst, Color color, bool) {
     if (Clipped(dst)) return;
+    CountDrawCall();
     ++_counters.rectDraws;
     if (_recording) _calls.push_back({CallKind::Rect, 0, dst, 0, false, false, color, {}});
 }
@@ -141,6 +144,7 @@ void NullRenderDevice::DrawText(std::string_view utf8, Vec2 topLeft, int pixelSi
     Vec2 size = MeasureText(utf8, pixelSize);
     Rect box{topLeft.x, topLeft.y, size.x, size.y};
     if (Clipped(box)) return;
+    CountDrawCall();
     ++_counters.textDraws;
     if (_recording) _calls.push_back({CallKind::Text, 0, box, 0, false, false, color, std::string(utf8)});
 }

@@ -89,17 +89,28 @@ public:
     }
     static Rect LetterboxViewport(Vec2 outputSize);
 
+    // Draw calls (textures, rects, texts) the last finished frame sent to the output.
+    int64_t DrawCallsLastFrame() const { return _callsLastFrame; }
+
     // The font used for text, when a setting or flag names one; empty means the system default.
     void SetFontPath(std::string path) { _fontPath = std::move(path); }
     const std::string& FontPath() const { return _fontPath; }
 
 protected:
     void NewTextureGeneration();
+    // Backends count each call that reaches the output, and start a new count with each frame.
+    void CountDrawCall() { ++_callsThisFrame; }
+    void StartDrawCount() {
+        _callsLastFrame = _callsThisFrame;
+        _callsThisFrame = 0;
+    }
 
     std::string _fontPath;
 
 private:
     uint64_t _generation = 0;
+    int64_t _callsThisFrame = 0;
+    int64_t _callsLastFrame = 0;
     mutable Vec2 _viewportFor{-1, -1};
     mutable Rect _viewport{0, 0, 0, 0};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -209,6 +210,27 @@ bool RoutineScheduler::Ready(Task& task) const {
             return false;
     }
     return false;
+}
+
+double RoutineScheduler::NextRealTimeWake() const {
+    double wake = std::numeric_limits<double>::infinity();
+    for (const auto& t : _tasks) {
+        if (t->finished || !t->handle) continue;
+        const RoutineWait& w = t->handle.promise().wait;
+        switch (w.kind) {
+            case WaitKind::GameTime:
+            case WaitKind::Child:
+                break;
+            case WaitKind::RealTime:
+                wake = std::min(wake, w.until);
+                break;
+            case WaitKind::None:
+            case WaitKind::Frame:
+            case WaitKind::Until:
+                return _clock._realtime;
+        }
+    }
+    return wake;
 }
 
 void RoutineScheduler::Tick() {

@@ -27,6 +27,11 @@ public:
     void Tick();
     void Clear();
     size_t Count() const;
+    // For a loop that would rather sleep while nothing moves: the real time (the clock's) at which
+    // the first routine waiting in real time resumes, infinity when none does; the current real
+    // time when one resumes next frame whatever happens (a frame wait or a condition). Routines
+    // waiting in game time do not count: they stand still with the time scale at 0.
+    double NextRealTimeWake() const;
 
     // Used by the awaitables while a routine is running.
     uint64_t StartChild(Component* owner, Routine child, uint64_t parent);

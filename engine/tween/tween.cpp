@@ -645,6 +645,12 @@ bool TweenRunner::IsTweening(Object* target) const {
     return false;
 }
 
+bool TweenRunner::AnyRunsInRealTime() const {
+    for (const auto& c : _active)
+        if (!c->_killed && !c->_parent && !c->_paused && c->_realTime) return true;
+    return false;
+}
+
 int TweenRunner::ActiveCount() const {
     return static_cast<int>(std::count_if(_active.begin(), _active.end(),
                                           [](const auto& c) { return !c->_killed && !c->_parent; }));

@@ -176,6 +176,8 @@ public:
     bool IsTweening(Object* target) const;
     // Live tweens and sequences at the top level (those inside a sequence are not counted).
     int ActiveCount() const;
+    // Whether one of them moves on real time (it plays on while the time scale is 0).
+    bool AnyRunsInRealTime() const;
 
     // Where shakes draw their directions; defaults to the current engine's generator.
     void SetRandom(RandomGenerator* random) { _random = random; }

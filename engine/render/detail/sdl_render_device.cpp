@@ -259,6 +259,7 @@ Vec2 SdlRenderDevice::OutputSize() const {
 }
 
 void SdlRenderDevice::BeginFrame() {
+    StartDrawCount();
     ++_frame;
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -273,6 +274,7 @@ void SdlRenderDevice::DrawTexture(TextureHandle texture, Rect uv, Rect dst, floa
     const Image& img = it->second;
     SDL_FRect src{img.x + uv.x * img.w, img.y + uv.y * img.h, uv.w * img.w, uv.h * img.h};
     if (src.w <= 0 || src.h <= 0) return;
+    CountDrawCall();
     SDL_SetTextureColorMod(img.texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(img.texture, Byte(tint.a));
     SDL_FRect d = ToSdl(dst);
@@ -291,6 +293,7 @@ void SdlRenderDevice::DrawTexture(TextureHandle texture, Rect uv, Rect dst, floa
 
 void SdlRenderDevice::DrawRect(Rect dst, Color c, bool filled) {
     if (c.a <= 0) return;
+    CountDrawCall();
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect r = ToSdl(dst);
@@ -422,6 +425,7 @@ void SdlRenderDevice::DrawText(std::string_view utf8, Vec2 topLeft, int pixelSiz
     if (utf8.empty() || pixelSize <= 0 || c.a <= 0) return;
     TTF_Font* font = Font(pixelSize);
     if (!font) return;
+    CountDrawCall();
     int skip = TTF_FontLineSkip(font);
     float y = topLeft.y;
     for (std::string_view l : Lines(utf8)) {
