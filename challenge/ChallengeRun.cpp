@@ -140,12 +140,15 @@ ChallengeSummary PlayChallengeStage(engine::Engine& engine, int challenge, doubl
     return out;
 }
 
-int RunChallengeCommand(int challenge, int stage, uint32_t seed, bool freshProfile) {
+ChallengeSummary RunHeadlessChallenge(int challenge, int stage, uint32_t seed, bool freshProfile) {
+    ChallengeSummary out;
+    out.challenge = challenge;
+    out.stage = stage;
     const int challenges = static_cast<int>(Config::CHALLENGE_REWARD.size());
     if (challenge < 0 || challenge >= challenges || stage < 0 || stage >= Config::MAX_CHALLENGE_STAGE) {
-        std::fprintf(stderr, "bladefin: there is no challenge %d stage %d (challenges 0-%d, stages 0-%d)\n",
-                     challenge, stage, challenges - 1, Config::MAX_CHALLENGE_STAGE - 1);
-        return 2;
+        out.refusal =
+            "there is no challenge " + std::to_string(challenge) + " stage " + std::to_string(stage);
+        return out;
     }
     engine::Engine engine(seed);
     engine::AppOptions ao;
@@ -163,21 +166,33 @@ int RunChallengeCommand(int challenge, int stage, uint32_t seed, bool freshProfi
         if (UserData::_challengeUnlocked() < challenge) UserData::_challengeUnlocked(challenge);
         data->SetChallengeData(challenge, stage);
     } else if (UserData::_challengeUnlocked() < challenge) {
-        std::fprintf(stderr, "bladefin: challenge %d is locked on this profile (finish challenge %d first)\n",
-                     challenge, challenge - 1);
-        return 2;
+        out.refusal = "challenge " + std::to_string(challenge) +
+                      " is locked on this profile (finish challenge " + std::to_string(challenge - 1) +
+                      " first)";
+        return out;
     } else if (const int next = data->GetChallengeData(challenge); next != stage) {
-        std::fprintf(stderr, "bladefin: this profile's next stage of challenge %d is %d, not %d\n", challenge,
-                     next, stage);
-        return 2;
+        out.refusal = "this profile's next stage of challenge ";
+        out.refusal += std::to_string(challenge);
+        out.refusal += " is ";
+        out.refusal += std::to_string(next);
+        out.refusal += ", not ";
+        out.refusal += std::to_string(stage);
+        return out;
     }
-
     ArenaSceneOptions options;
     options.match = true;
     options.autoplay = true;
     BuildArenaScene(engine, options);
     engine.RunFrames(2, 60.0f);
-    const ChallengeSummary s = PlayChallengeStage(engine, challenge);
+    return PlayChallengeStage(engine, challenge);
+}
+
+int RunChallengeCommand(int challenge, int stage, uint32_t seed, bool freshProfile) {
+    const ChallengeSummary s = RunHeadlessChallenge(challenge, stage, seed, freshProfile);
+    if (!s.refusal.empty()) {
+        std::fprintf(stderr, "bladefin: %s\n", s.refusal.c_str());
+        return 2;
+    }
     std::printf("%s\n", s.ToString().c_str());
     std::fflush(stdout);
     return s.finished ? 0 : 1;

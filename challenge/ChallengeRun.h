@@ -14,6 +14,7 @@ struct ChallengeSummary {
     bool won = false;
     std::string objective;  // the stage's info
     int progress = 0;       // the challenge's stages done after the result
+    std::string refusal;    // why the stage could not be played on this profile
 
     // "challenge 0 stage 3 | won | objective Kill 5 fish | progress 4/10"
     std::string ToString() const;
@@ -24,6 +25,12 @@ struct ChallengeSummary {
 // challenge must be open and not finished; otherwise the card only shows its toast and the
 // summary is not finished.
 ChallengeSummary PlayChallengeStage(engine::Engine& engine, int challenge, double maxSeconds = 600);
+
+// One stage in a fresh headless engine seeded with seed, the player's fish on autopilot. A fresh
+// profile (freshProfile true) is first brought to that stage, the earlier challenges finished; a
+// named profile must be at that stage already, else the summary says why (refusal) and is not
+// finished. The content root and the profile store must be installed.
+ChallengeSummary RunHeadlessChallenge(int challenge, int stage, uint32_t seed, bool freshProfile);
 
 // The command line's challenge run: a fresh headless engine seeded with seed, the player's fish on
 // autopilot, one stage of challenge `challenge`. A fresh profile (fresh true) is first brought to
