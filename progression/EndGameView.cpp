@@ -334,8 +334,10 @@ void EndGameView::SetInfoAdsReward(int value) {
     if (value <= 0 || UserData::_userLevel() >= BONUS_LAST_LEVEL) return;
     Show(_btnAds, true);
     _adsBonusHead = value;
+    std::string reward = "+";  // appended: g++ 12 warns falsely on "+" + std::string at -O3
+    reward.append(std::to_string(value));
     for (auto& ref : _textAdsReward)
-        if (engine::Text* t = ref.Get()) t->SetText("+" + std::to_string(value));
+        if (engine::Text* t = ref.Get()) t->SetText(reward);
 }
 
 // ---- buttons ----

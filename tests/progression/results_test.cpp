@@ -75,7 +75,7 @@ TEST_F(ResultsTest, TheBonusOfferIsHalfTheHeadsBelowTheLevelUpAndNoneFromLevel35
         if (c.bonus > 0) {
             EXPECT_EQ(Results()->_adsBonusHead, c.bonus);
             for (const auto& label : Results()->_textAdsReward)
-                EXPECT_EQ(TextOf(label), "+" + std::to_string(c.bonus));
+                EXPECT_EQ(TextOf(label), std::string("+").append(std::to_string(c.bonus)));
         }
         if (c.heads == 0) {
             EXPECT_TRUE(_log.Contains("Velquor => ShowProgression crash: _listFishHead.Count <= 0"));
