@@ -364,7 +364,8 @@ double Seconds(SteadyClock::time_point a, SteadyClock::time_point b) {
 
 double Engine::StillUntil() const {
     const double now = _clock._realtime;
-    if (_clock._timeScale > 0 || _tweens->AnyRunsInRealTime()) return now;
+    if (_clock._timeScale > 0 || _awakeFrame == _clock._frameCount || _tweens->AnyRunsInRealTime())
+        return now;
     return std::max(now, _routines->NextRealTimeWake());
 }
 

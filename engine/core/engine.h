@@ -86,9 +86,10 @@ public:
     // Until when (the clock's real time) frames would change nothing by themselves: game time
     // stands (time scale 0), no tween plays on real time, and no routine resumes before then.
     // The current real time when something moves now; infinity when nothing is due at all.
-    // Components' own Update hooks are not seen: a loop resting on this still runs a frame now and
-    // then.
+    // A component that moves something on real time in its own Update (a countdown behind a
+    // stopped game) says so with KeepAwake each frame it does.
     double StillUntil() const;
+    void KeepAwake() { _awakeFrame = _clock._frameCount; }
 
     // Where the last frame's time went, in seconds, while timing is on (off by default: it costs a
     // few clock reads a frame).
@@ -149,6 +150,7 @@ private:
     std::vector<DelayedDestroy> _delayedDestroy;
     int64_t _fixedStepsRun = 0;
     bool _timing = false;
+    int64_t _awakeFrame = -1;  // the frame a component last asked to keep the loop awake
     FrameTimes _frameTimes;
     Engine* _previous = nullptr;
     bool _shuttingDown = false;

@@ -250,7 +250,12 @@ bool App::RunFrame() {
         return !_quit;
     }
     _resting = false;
-    if (!events && !_options.fixedStep && Rest()) return !_quit;
+    bool draw = true;
+    if (!events && !_options.fixedStep) {
+        const RestResult rest = Rest();
+        if (rest == RestResult::Slept || _quit) return !_quit;
+        draw = rest == RestResult::RunFrame;
+    }
     // A window manager may answer a size or fullscreen request late (or not at all).
     if (--_sizeCheckIn <= 0) CheckWindowSize();
     ApplyVSync();
@@ -261,7 +266,9 @@ bool App::RunFrame() {
     _lastCounter = now;
     if (_options.fixedStep) dt = target;
     dt = std::clamp(dt, 0.0f, MAX_FRAME_DT);
+    _renderer->SetDrawing(draw);
     _engine.Tick(dt);
+    _renderer->SetDrawing(true);
     ++_frames;
 
     if (_options.pace && Device::Current().TargetFrameRate() > 0) {
@@ -280,23 +287,28 @@ void App::HoldSoundWhileAway() {
     AudioSystem::Instance().SetPaused(away);
 }
 
-bool App::Rest() {
+App::RestResult App::Rest() {
     const double now = _engine.GetClock()._realtime;
     const double still = _engine.StillUntil();
-    if (still <= now) return false;
+    if (still <= now) return RestResult::RunFrame;
     // Since the last frame, on the loop's own clock.
     const double since = static_cast<double>(SDL_GetPerformanceCounter() - _lastCounter) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
+    const bool due = still - now <= RESTING_FRAME_TIME;
     const double left = std::min<double>(RESTING_FRAME_TIME, still - now) - since;
-    if (left <= 0.0005) return false;
+    if (left <= 0.0005) {
+        // The overlay's figures change with every frame it is shown.
+        const bool overlay = _overlay && _overlay->Visible();
+        return due || overlay ? RestResult::RunFrame : RestResult::RunFrameWithoutDrawing;
+    }
     _resting = true;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0)))) {
         HandleEvent(e);
         _resting = false;
-        return _quit;  // an event: the frame runs now
+        return RestResult::RunFrame;  // an event: the frame runs now
     }
-    return true;
+    return RestResult::Slept;
 }
 
 int64_t App::Run() {

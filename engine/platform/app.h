@@ -6,8 +6,10 @@
 //
 // The loop spares the machine when there is nothing to show: minimised or hidden, the clock and
 // the sound stand still and no frame runs; with the game stopped behind a dialog (time scale 0)
-// and nothing playing on real time (no tween, no routine due), it sleeps until an event comes, a
-// routine is due, or RESTING_FRAME_TIME has passed, so a still picture costs a few frames a second.
+// and nothing playing on real time (no tween, no routine due, no component keeping it awake), it
+// sleeps until an event comes, a routine is due, or RESTING_FRAME_TIME has passed. A frame woken
+// by the time alone draws nothing (the picture on screen is still right); one woken by an event or
+// a due routine draws.
 //
 // Create the App after its Engine and destroy it before: the systems it installs live in it.
 #include <cstdint>
@@ -100,8 +102,9 @@ private:
     bool InitWindow();
     // Pauses the sound while the window is away, and plays it on when it is back.
     void HoldSoundWhileAway();
-    // Sleeps while frames would show nothing new; false when a frame should run now.
-    bool Rest();
+    // Sleeps while frames would show nothing new.
+    enum class RestResult { RunFrame, RunFrameWithoutDrawing, Slept };
+    RestResult Rest();
     void CheckWindowSize();
     static constexpr int SIZE_CHECK_FRAMES = 30;
     float TargetFrameTime() const;

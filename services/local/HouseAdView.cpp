@@ -184,6 +184,8 @@ void HouseAdView::ShowCountdown() {
 
 void HouseAdView::Update() {
     if (!IsOpen()) return;
+    // The countdown runs on real time behind a stopped game: the window must not rest meanwhile.
+    if (_timeLeft > 0) engine::Engine::Current().KeepAwake();
     if (_timeLeft > 0) _timeLeft = std::max(0.0f, _timeLeft - Time::UnscaledDeltaTime());
     if (_timeLeft <= 0 && !_watched) {
         _watched = true;

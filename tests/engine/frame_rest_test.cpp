@@ -82,6 +82,16 @@ TEST_F(StillTest, WhatPlaysOnRealTimeKeepsTheLoopAwakeOrWakesItWhenDue) {
     EXPECT_EQ(engine.StillUntil(), NEVER) << "a game-time tween waits with the game";
 }
 
+// A countdown in a component's own Update (a house ad behind the stopped game) keeps the loop
+// awake for the frames it asks in.
+TEST_F(StillTest, AComponentCanKeepTheLoopAwake) {
+    Time::SetTimeScale(0);
+    engine.KeepAwake();
+    EXPECT_EQ(engine.StillUntil(), Now());
+    engine.Tick(FRAME);
+    EXPECT_EQ(engine.StillUntil(), NEVER) << "asked for one frame only";
+}
+
 TEST(FrameOverlayTest, F3ShowsTheFrameFiguresAndHiddenItCostsNothing) {
     Log::SetQuiet(true);
     Engine engine{1};
