@@ -211,9 +211,11 @@ void GameObject::RefreshCullGroup() {
     const CullingGroup* inherited = _ownCullGroup ? _ownCullGroup : _parent ? _parent->_cullGroup : nullptr;
     if (inherited == _cullGroup) return;  // and so it is below
     _cullGroup = inherited;
-    // The sprite pass keeps each renderable's group at hand: tell them.
+    // The sprite pass keeps each renderable's group at hand: tell them. An object going away frees
+    // its components one by one, and a group among them hands back its subtree while the ones
+    // before it are gone already: their slots read as none.
     for (size_t i = 0; i < _components.size(); ++i)
-        if (Component* c = _components[i].get(); c->_stateHook) c->_stateHook(c);
+        if (Component* c = _components[i].get(); c && c->_stateHook) c->_stateHook(c);
     for (GameObject* child : _children) child->RefreshCullGroup();
 }
 
