@@ -3,8 +3,9 @@
 // headless match and of the window in a match, and the share of a core the window takes while it
 // rests (minimised, or paused behind the pause dialog with nothing moving).
 //
-// Start-up runs the game's own binary; headless it is timed to the line it prints after its frame,
-// in a window to its exit after one frame (so the window figure includes closing it). The window
+// Start-up runs the game's own binary (or BENCH_GAME_BINARY); headless it is timed to the line it
+// prints after its frame, in a window to its exit after one frame (so the window figure includes
+// closing it). The window
 // needs an X display: without one a private Xvfb is started; without Xvfb those rows are skipped.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -52,7 +53,9 @@ struct ChildRun {
 // Runs the game with these arguments and extra environment, timing it from the spawn.
 ChildRun Run(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     ChildRun r;
-    std::vector<std::string> all = {BLADEFIN_BINARY};
+    // BENCH_GAME_BINARY times another build of the game (an older one, to compare).
+    const char* other = std::getenv("BENCH_GAME_BINARY");
+    std::vector<std::string> all = {other && *other ? other : BLADEFIN_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
