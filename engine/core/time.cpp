@@ -28,6 +28,9 @@ float Time::FixedDeltaTime() {
 void Time::SetFixedDeltaTime(float step) {
     if (step > 0) C()._fixedDeltaTime = step;
 }
+void Time::RestartFixedSteps() {
+    C()._fixedAccumulator = 0;
+}
 double Time::GameTime() {
     return C()._time;
 }

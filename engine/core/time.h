@@ -26,6 +26,9 @@ public:
     static void SetTimeScale(float scale);  // negative values are taken as 0
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float step);  // ignored unless > 0
+    // Drops the part of a fixed step the frames have gathered: the next fixed step comes a whole
+    // step of game time from now.
+    static void RestartFixedSteps();
     static double GameTime();
     static double RealTime();
     static int64_t FrameCount();
