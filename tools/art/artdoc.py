@@ -197,6 +197,9 @@ collider of its own (add a circle of 2.4 if it should block).
 - HUD: `hud_board.svg` 440x480 leaderboard back, `hud_timer.svg` 260x96 and `hud_kills.svg` 240x96
   (icon on the left, text goes right of x 90), `hud_toast.svg` 720x110, `hud_avatar_frame.svg`
   170x170, `hud_highlight.svg` 190x190 (the avatar highlight), `hud_level_badge.svg` 150x150.
+- Screens: `loading_bg.svg` 1920x1080 (the loading screen's sea, slid away at its end),
+  `home_shade.svg` 1920x300 (darker water from the top edge down to clear; flipped for the bottom
+  of the home screen), `light_rays.svg` 420x420 (the light turning behind the leaderboard offer).
 - Crowns `crown_0..2.svg` 80x64: gold, silver, bronze (places 1, 2, 3). Indicators
   `indicator.svg` / `indicator_danger.svg` 64x64, pointing up.
 """ % {"icons": ", ".join(__import__("ui").ICONS)})

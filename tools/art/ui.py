@@ -305,6 +305,10 @@ def icon_svg(name):
         if name == "arrow_right":
             pts = [(112 - x, y) for x, y in pts]
         s.poly(pts, fill=s.lin([(0, "#ffe88a"), (1, "#ff9a1a")]), stroke=OUTLINE, sw=6)
+    elif name in ("wifi", "wifi_off"):
+        for r, sw in ((44, 10), (29, 10), (14, 9)):
+            glyph(s, "M%s %sA%s %s 0 0 1 %s %s" % (c - r, 80 - r * 0.55, r, r, c + r, 80 - r * 0.55), sw=sw)
+        s.circle(c, 84, 8, fill="#ffffff", stroke=OUTLINE, sw=4)
     elif name == "spinner":
         for i in range(8):
             a = 2 * math.pi * i / 8
@@ -318,7 +322,8 @@ def icon_svg(name):
 
 ICONS = ["ads", "lock", "check", "selected", "home", "replay", "map", "shop", "settings", "pause", "play", "sound",
          "sound_off", "music", "music_off", "vibration", "vibration_off", "leaderboard", "wheel", "challenge", "close",
-         "gift", "fishhead", "skull", "star", "trophy", "clock", "arrow_left", "arrow_right", "spinner"]
+         "gift", "fishhead", "skull", "star", "trophy", "clock", "arrow_left", "arrow_right", "spinner",
+         "wifi", "wifi_off"]
 
 
 def gift_icon(s, cx, cy, k):
