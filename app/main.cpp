@@ -28,6 +28,9 @@
 #include "engine/ui/event_system.h"
 #include "services/ServicesScene.h"
 #include "shell/ContentFolder.h"
+#include "shell/FlowPilot.h"
+#include "shell/GameManager.h"
+#include "shell/Scenes.h"
 
 namespace {
 
@@ -44,8 +47,8 @@ struct Options {
     std::string font;
     std::string screenshot;
     bool sandbox = false;      // the player's fish alone in the selected map
-    bool arena = false;        // real matches with the bots, one after another
-    bool autoplay = false;     // the player's fish steers itself
+    bool arena = false;        // straight into a match: no loading screen, play pressed at once
+    bool autoplay = false;     // the player's fish steers itself, and the screens are passed for it
     bool randomSteer = false;  // ...wandering and boosting at random
     int matches = 1;           // headless: whole matches to play
     int map = -1;              // --map: the map the shortcuts play; -1 keeps the profile's choice
@@ -53,6 +56,48 @@ struct Options {
     int stage = 0;
     ServiceFlags services;
 };
+
+// A match without the loading screen and the home screen first.
+bool IsShortcut(const Options& opt) {
+    return opt.arena || opt.autoplay || opt.randomSteer;
+}
+
+// The game scene with what the command line asks of it, and the platform services it holds.
+void BuildGame(engine::Engine& engine, const Options& opt) {
+    ArenaSceneOptions so;
+    so.autoplay = opt.autoplay || opt.randomSteer;
+    const ArenaSceneObjects scene = BuildGameScene(engine, so);
+    BuildServices();
+    if (opt.randomSteer && scene._player)
+        if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
+}
+
+// The boot scene, and with --autoplay the pilot that passes the screens, match after match.
+GameManager* Boot(engine::Engine& engine, const Options& opt) {
+    BootOptions boot;
+    boot.loadingScreen = !IsShortcut(opt);
+    boot.playOnLoad = IsShortcut(opt);
+    boot.buildGameScene = [&engine, &opt] {
+        BuildGame(engine, opt);
+        return true;
+    };
+    GameManager* game = BuildBootScene(engine, std::move(boot));
+    if (opt.autoplay || opt.randomSteer) {
+        auto* pilot = game->GetGameObject()->AddComponent<FlowPilot>();
+        pilot->_matches = -1;
+    }
+    return game;
+}
+
+// The lone fish in the arena, no screens around it.
+void BuildSandbox(engine::Engine& engine, const Options& opt) {
+    ArenaSceneOptions so;
+    so.autoplay = opt.autoplay || opt.randomSteer;
+    const ArenaSceneObjects scene = BuildArenaScene(engine, so);
+    BuildServices();
+    if (opt.randomSteer && scene._player)
+        if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
+}
 
 // Where the profile lives, the analytics log, the reminders and the services' settings live too;
 // none for a headless match on its own in-memory profile.
@@ -95,14 +140,6 @@ void SelectStartMap(int map, bool freshProfile) {
         return;
     }
     UserData::_selectedMap(map);
-}
-
-ArenaSceneOptions SceneOptions(const Options& opt) {
-    ArenaSceneOptions so;
-    so.match = !opt.sandbox && (opt.arena || opt.autoplay || opt.randomSteer);
-    so.autoplay = opt.autoplay || opt.randomSteer;
-    so.loop = so.match;
-    return so;
 }
 
 // Resident set size now, in KiB (from /proc; 0 where there is none).
@@ -169,10 +206,14 @@ int RunHeadless(const Options& opt) {
     app.Init();
     engine::EventSystem events(engine, app.GetRenderer());
     engine::AudioSystem audio(engine, engine::AudioBackendKind::Silent);
-    BuildArenaScene(engine);
-    BuildServices();
+    GameManager* game = nullptr;
+    if (opt.sandbox)
+        BuildSandbox(engine, opt);
+    else
+        game = Boot(engine, opt);  // the loading screen, then the home screen
     const int frames = opt.frames < 0 ? 600 : opt.frames;
     engine.RunFrames(frames, 60.0f);
+    if (game) game->OnApplicationQuit();
     size_t objects = 0;
     for (auto& s : engine.Scenes()) objects += s->ObjectCount();
     std::printf("Bladefin headless: %d frames, %.2f s of game time, seed %u, %zu objects\n", frames,
@@ -196,11 +237,14 @@ int RunWindow(const Options& opt) {
     }
     engine::EventSystem events(engine, app.GetRenderer());
     engine::AudioSystem audio(engine, engine::AudioBackendKind::Mixer);
-    const ArenaSceneObjects scene = BuildArenaScene(engine, SceneOptions(opt));
-    BuildServices();
-    if (opt.randomSteer && scene._player)
-        if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
+    GameManager* game = nullptr;
+    if (opt.sandbox)
+        BuildSandbox(engine, opt);
+    else
+        game = Boot(engine, opt);
     app.Run();
+    // Closed at any moment: what the player was typing is kept, then everything goes in order.
+    if (game) game->OnApplicationQuit();
     return 0;
 }
 
@@ -223,9 +267,11 @@ int main(int argc, char** argv) {
     cli.add_option("--font", opt.font, "TrueType font for the game's texts (default: DejaVu Sans Bold)");
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame to this PNG");
     cli.add_flag("--arena", opt.arena,
-                 "Play real matches with the bots, one after another (headless: whole matches)");
+                 "Straight into a match on the selected map: no loading or home screen first (headless: "
+                 "whole matches)");
     cli.add_flag("--autoplay", opt.autoplay,
-                 "The player's fish steers itself (implies --arena); headless, prints one summary per match");
+                 "The player's fish steers itself and the screens are passed for it (implies --arena); "
+                 "headless, prints one summary per match");
     cli.add_flag(
         "--random-steer", opt.randomSteer,
         "The player's fish wanders and boosts at random (seeded) instead of hunting (implies --autoplay)");

@@ -134,6 +134,9 @@ void ArenaManager::InitArena() {
     engine::Time::SetTimeScale(1);
     SFXManager::Instance()->PlaySFX(Config::SOUND::START, 1.0f);
     engine::Time::SetFixedDeltaTime(DEFAULT_FIXED_DELTATIME);
+    // Physics steps line up with the match's start, so a seed replays the same match however long
+    // the screens before it took.
+    engine::Time::RestartFixedSteps();
 
     Subscribe();
 
@@ -549,6 +552,8 @@ void ArenaManager::ShowMap(int map) {
 
 void ArenaManager::InitDefaultState() {
     Show(_mapElement, false);
+    // The HUD goes too: its clock and board would stand frozen over the idle arena.
+    Show(_gameUI, false);
     if (_player) _player->GetGameObject()->SetActive(false);
     if (_camera) _camera->GetTransform().SetPosition(IDLE_CAMERA);
     Show(_controllerUI, false);
@@ -565,7 +570,10 @@ void ArenaManager::BackToHome() {
         rules->EndChallenge();
     else
         EndSession();
-    InitDefaultState();
+    if (UIManager* ui = UIManager::Find())
+        ui->ShowMainView(true);  // which puts the arena back to its idle look
+    else
+        InitDefaultState();
 }
 
 void ArenaManager::OnClickPause() {

@@ -31,6 +31,7 @@
 #include "shell/Popups/ResumeBlock.h"
 #include "shell/Popups/ReviveView.h"
 #include "shell/Popups/SettingView.h"
+#include "shell/Popups/SwitchesView.h"
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/Popups/Toast.h"
@@ -224,9 +225,116 @@ void WireRevive(Parts& p) {
 }
 
 void WireRating(Parts& p) {
-    for (int i = 0; i < 5; ++i)
-        AddImage(p.panel, "Star" + std::to_string(i + 1), "Sprites/UI/icon_star", {104, 104},
-                 {(i - 2) * 118.0f, p.look->iconY});
+    auto* view = static_cast<RatingView*>(p.popup);
+    for (int i = 0; i < RatingView::STAR_COUNT; ++i) {
+        Button* star = AddIconButton(p.panel, "Star" + std::to_string(i + 1), "Sprites/UI/icon_star",
+                                     {112, 112}, {(i - 2) * 124.0f, p.look->iconY + 10}, {0.5f, 0.5f});
+        Image* img = star->GetComponent<Image>();
+        img->SetColor(RatingView::STAR_DARK);
+        view->_listStars.emplace_back(img);
+        view->_starButtons.emplace_back(star);
+    }
+    AddLabel(p.panel, "Hint", "Tap a star to rate us", 28, {INK.r, INK.g, INK.b, 0.75f}, {600, 44}, {0, -176},
+             {0, 0, 0, 0});
+}
+
+// A wide coloured button with a label, and an icon on its left when given.
+Button* AddWideButton(GameObject* parent, const std::string& name, const char* colour,
+                      const std::string& label, Vec2 size, Vec2 pos, int fontSize, const char* icon) {
+    Button* b =
+        AddIconButton(parent, name, std::string("Sprites/UI/button_") + colour, size, pos, {0.5f, 0.5f});
+    b->GetComponent<Image>()->SetPreserveAspect(false);
+    GameObject* obj = b->GetGameObject();
+    const float iconSize = size.y * 0.56f;
+    const float shift = icon ? iconSize * 0.45f : 0;
+    if (icon)
+        AddImage(obj, "Icon", icon, {iconSize, iconSize}, {-size.x * 0.5f + size.y * 0.55f, size.y * 0.05f});
+    AddLabel(obj, "Label", label, fontSize, {1, 1, 1, 1}, {size.x - 40 - shift * 2, size.y * 0.8f},
+             {shift, size.y * 0.06f}, LABEL_SHADOW);
+    return b;
+}
+
+// One mute switch: a round button whose face and icon follow its toggle, with its caption under it.
+Toggle* AddSwitch(GameObject* panel, const std::string& name, const char* icon, const std::string& caption,
+                  Vec2 pos) {
+    constexpr float SIZE = 136;
+    Image* face = AddImage(panel, name, "Sprites/UI/button_round_blue", {SIZE, SIZE}, pos);
+    face->SetRaycastTarget(true);
+    GameObject* obj = face->GetGameObject();
+    auto* toggle = obj->AddComponent<Toggle>();
+    toggle->SetTargetGraphic(face);
+    toggle->SetPressedScale(0.9f);
+    Image* glyph =
+        AddImage(obj, "Icon", std::string("Sprites/UI/") + icon, {SIZE * 0.62f, SIZE * 0.62f}, {0, 4});
+    auto* look = obj->AddComponent<SwitchLook>();
+    look->_toggle = toggle;
+    look->_face = face;
+    look->_icon = glyph;
+    look->_iconOn = std::string("Sprites/UI/") + icon;
+    look->_iconMuted = std::string("Sprites/UI/") + icon + "_off";
+    AddLabel(panel, name + "Caption", caption, 30, INK, {220, 44}, {pos.x, pos.y - 96}, {0, 0, 0, 0});
+    return toggle;
+}
+
+void AddSwitches(Parts& p, float y) {
+    auto* view = static_cast<SwitchesView*>(p.popup);
+    view->_tgMusic = AddSwitch(p.panel, "TgMusic", "icon_music", "Music", {-200, y});
+    view->_tgSound = AddSwitch(p.panel, "TgSound", "icon_sound", "Sound", {0, y});
+    view->_tgVibrate = AddSwitch(p.panel, "TgVibrate", "icon_vibration", "Vibration", {200, y});
+}
+
+void WirePause(Parts& p) {
+    auto* view = static_cast<PauseView*>(p.popup);
+    AddSwitches(p, 66);
+    view->_btnHome = AddWideButton(p.panel, "BtnHome", "orange", "Home", {290, 112}, {-160, -150}, 46,
+                                   "Sprites/UI/icon_home");
+    view->_btnResume = AddWideButton(p.panel, "BtnResume", "green", "Resume", {290, 112}, {160, -150}, 46,
+                                     "Sprites/UI/icon_play");
+}
+
+void WireSetting(Parts& p) {
+    AddSwitches(p, 50);
+    AddLabel(p.panel, "Hint", "Tap a switch to mute it", 30, {INK.r, INK.g, INK.b, 0.75f}, {600, 48},
+             {0, -130}, {0, 0, 0, 0});
+    AddLabel(p.panel, "Version", "Bladefin", 26, {INK.r, INK.g, INK.b, 0.45f}, {600, 40}, {0, -184},
+             {0, 0, 0, 0});
+}
+
+void WireCheckInternet(Parts& p) {
+    auto* view = static_cast<ConnectionView*>(p.popup);
+    AddImage(p.panel, "Badge", "Sprites/UI/button_round_blue", {150, 150}, {0, 62});
+    AddImage(p.panel, "Icon", "Sprites/UI/icon_wifi_off", {100, 100}, {0, 68});
+    Text* line = AddLabel(p.panel, "Line", "Check your connection and try again", 34, INK, {600, 90},
+                          {0, -52}, {0, 0, 0, 0});
+    line->SetWrap(true);
+    view->_btnRetry =
+        AddWideButton(p.panel, "BtnRetry", "green", "Try again", {340, 108}, {0, -160}, 44, nullptr);
+}
+
+void WireConnectGGS(Parts& p) {
+    auto* view = static_cast<ConnectGGSView*>(p.popup);
+    // The light turns behind everything the panel holds.
+    Image* light = AddImage(p.panel, "Light", "Sprites/UI/light_rays", {420, 420}, {0, 40});
+    light->GetGameObject()->SetSiblingIndex(1);  // right above the panel's back
+    view->_light = light->GetGameObject();
+
+    GameObject* normal = CreateUiObject("ContentNormal", p.panel);
+    Stretch(normal);
+    AddImage(normal, "Icon", "Sprites/UI/icon_leaderboard", {170, 170}, {0, 60});
+    Text* line = AddLabel(normal, "Line", "Sign in to join the leaderboard", 32, INK, {600, 80}, {0, -56},
+                          {0, 0, 0, 0});
+    line->SetWrap(true);
+    view->_btnConnect = AddWideButton(normal, "BtnConnect", "green", "Connect", {340, 108}, {0, -160}, 46,
+                                      "Sprites/UI/icon_play");
+    view->_contentNormal = normal;
+
+    GameObject* connecting = CreateUiObject("ContentConnecting", p.panel);
+    Stretch(connecting);
+    Image* spinner = AddImage(connecting, "Spinner", "Sprites/UI/icon_spinner", {150, 150}, {0, 50});
+    view->_spinner = spinner->GetGameObject();
+    AddLabel(connecting, "Line", "Connecting...", 40, INK, {600, 70}, {0, -90}, {0, 0, 0, 0});
+    connecting->SetActive(false);
+    view->_contentConnecting = connecting;
 }
 
 void WireWin(Parts& p) {
@@ -299,21 +407,21 @@ const std::vector<DialogLook>& Dialogs() {
         {"Popups/PauseView",
          "Paused",
          Frame::Small,
-         "Sprites/UI/icon_pause",
-         true,
-         "The match is on hold",
+         nullptr,
+         false,
+         nullptr,
          {},
          AddDialog<PauseView>,
-         nullptr},
+         WirePause},
         {"Popups/SettingView",
          "Settings",
          Frame::Small,
-         "Sprites/UI/icon_settings",
-         true,
-         "Sound, music and vibration",
+         nullptr,
+         false,
+         nullptr,
          {},
          AddDialog<SettingView>,
-         nullptr},
+         WireSetting},
         {"Popups/WinView",
          nullptr,
          Frame::Art,
@@ -398,12 +506,12 @@ const std::vector<DialogLook>& Dialogs() {
         {"Popups/CheckInternetView",
          "No Connection",
          Frame::Small,
-         "Sprites/UI/icon_spinner",
-         true,
-         "Check your connection and try again",
+         nullptr,
+         false,
+         nullptr,
          {},
          AddDialog<ConnectionView>,
-         nullptr},
+         WireCheckInternet},
         {"Popups/DailyRewardView",
          "Lucky Wheel",
          Frame::Large,
@@ -416,12 +524,12 @@ const std::vector<DialogLook>& Dialogs() {
         {"Popups/ConnectGGSView",
          "Leaderboard",
          Frame::Small,
-         "Sprites/UI/icon_leaderboard",
+         nullptr,
          false,
-         "Sign in to join the leaderboard",
+         nullptr,
          {},
          AddDialog<ConnectGGSView>,
-         nullptr},
+         WireConnectGGS},
     };
     return dialogs;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arena/ArenaManager.h"
 #include "challenge/ChallengeInfoView.h"
 #include "challenge/ChallengeManager.h"
 #include "challenge/ChallengeResultView.h"
@@ -37,9 +38,13 @@
 
 namespace {
 
-// Collaborators that arrive with later work; until then they do nothing.
-void LoadInfoPlayer() {}         // the home screen's level and name
-void InitArenaDefaultState() {}  // the arena back to its idle look
+void LoadInfoPlayer() {
+    if (GameManager* gm = GameManager::Find()) gm->OnLoadInfoPlayer();
+}
+// The arena back to its idle look (none in a scene without an arena).
+void InitArenaDefaultState() {
+    if (ArenaManager* arena = ArenaManager::Find()) arena->InitDefaultState();
+}
 void ShowBannerAd(bool show) {
     AdsManager::Instance()->ShowBannerAd(show);
 }
@@ -133,6 +138,17 @@ void UIManager::LoadAllPopups() {
           _checkInternetView.Get(), static_cast<Popup*>(_dailyRewardView.Get()),
           static_cast<Popup*>(_connectGGSView.Get())})
         if (p) p->GetGameObject()->SetActive(false);
+}
+
+Popup* UIManager::TopmostDialog() const {
+    engine::GameObject* parent = _popupParent.Get();
+    if (!parent) return nullptr;
+    const auto& kids = parent->Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (!(*it)->ActiveSelf()) continue;
+        if (Popup* p = (*it)->GetComponent<Popup>()) return p;
+    }
+    return nullptr;
 }
 
 template <class T>

@@ -109,6 +109,9 @@ public:
     void ShowToast(const std::string& message);
     engine::Routine CheckToast();
 
+    // The dialog drawn above all others that is showing (opening, open or closing), or null.
+    Popup* TopmostDialog() const;
+
     // ---- one show operation per dialog ----
     void ShowReviveView();
     void ShowShopView();

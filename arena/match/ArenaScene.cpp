@@ -102,18 +102,6 @@ public:
     }
 };
 
-// Escape or P on a keyboard, Start on a pad: the pause button.
-class PauseKeys : public engine::Component {
-public:
-    void Update() override {
-        if (!engine::Input::HasInstance()) return;
-        const engine::Input& in = engine::Input::Instance();
-        if (in.GetKeyDown(engine::KeyCode::Escape) || in.GetKeyDown(engine::KeyCode::P) ||
-            in.GetGamepadButtonDown(engine::GamepadButton::Start))
-            ArenaManager::Instance()->OnClickPause();
-    }
-};
-
 // The first picture that exists, or none (a plain tinted rectangle then).
 std::string Art(std::initializer_list<const char*> candidates) {
     for (const char* c : candidates)
@@ -487,7 +475,8 @@ Hud BuildHud(GameObject* canvas, ArenaManager* arena) {
     ChallengeManager::Instance()->_textObjective =
         UiText("Objective", objectivePlate, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 96}, 32, C, "");
 
-    // Pause, beside the clock, in every game mode; Escape and P press it too.
+    // Pause, beside the clock, in every game mode; Escape, P and a pad's Start press it too
+    // (GameManager's keys).
     GameObject* pauseObj = UiImage("PauseButton", gameUI, {0.5f, 1}, {0.5f, 1}, {-230, -25}, {100, 100},
                                    Art({"Sprites/UI/button_round_blue"}), {0.25f, 0.55f, 0.95f, 1})
                                ->GetGameObject();
@@ -495,7 +484,6 @@ Hud BuildHud(GameObject* canvas, ArenaManager* arena) {
             {1, 1, 1, 1})
         ->SetRaycastTarget(false);
     pauseObj->AddComponent<engine::Button>()->AddListener([] { ArenaManager::Instance()->OnClickPause(); });
-    pauseObj->AddComponent<PauseKeys>();
     return hud;
 }
 
@@ -622,7 +610,6 @@ ArenaSceneObjects BuildArenaScene(engine::Engine& eng, const ArenaSceneOptions& 
     out._arena = arena;
     if (options.match) {
         arena->InitDefaultState();
-        if (options.loop) eng.CreateGameObject("MatchLoop")->AddComponent<ArenaLoop>();
     } else {
         StartSandbox(canvas, arena, hud);
     }

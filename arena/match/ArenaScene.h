@@ -14,9 +14,6 @@ struct ArenaSceneOptions {
     bool match = false;
     // The player's fish steers itself (Autopilot).
     bool autoplay = false;
-    // With match: a match starts by itself, and after each end the arena goes back to its idle
-    // look and starts the next one (ArenaLoop), standing in for the home and matchmaking screens.
-    bool loop = false;
 };
 
 struct ArenaSceneObjects {

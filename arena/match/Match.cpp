@@ -14,14 +14,14 @@
 #include "engine/platform/app.h"
 #include "engine/ui/event_system.h"
 #include "progression/LevelRule.h"
-#include "progression/ResultsPilot.h"
-#include "progression/WinView.h"
-#include "shell/UIManager.h"
+#include "shell/FlowPilot.h"
+#include "shell/GameManager.h"
+#include "shell/Scenes.h"
 
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
-constexpr int CLEAN_UP_FRAMES = 30;  // a dead bot goes 0.25 s after its death
+constexpr double SCREENS_CAP = 120;  // seconds the screens around one match may take at most
 
 const char* EventWord(int32_t e) {
     static const char* words[] = {"BOSS", "MONSTER", "BOMB", "ECLIPSE"};
@@ -72,23 +72,6 @@ MatchSummary SummariseMatch(const ArenaManager& arena, uint32_t seed) {
     return s;
 }
 
-MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds) {
-    ArenaManager* arena = ArenaManager::Instance();
-    PlayerInfoManager::Instance()->GetBotInfoQueue();
-    arena->InitArena();
-    const int64_t maxFrames = static_cast<int64_t>(std::ceil(maxSeconds / FRAME));
-    for (int64_t f = 0; arena->_isPlaying && f < maxFrames; ++f) engine.Tick(FRAME);
-    MatchSummary summary = SummariseMatch(*arena, seed);
-    if (arena->_isPlaying) {
-        GameLog::Warning("PlayMatch: the match was still running after " + std::to_string(maxSeconds) +
-                         " s; it is ended here");
-        arena->EndSession();
-    }
-    engine.RunFrames(CLEAN_UP_FRAMES);
-    arena->InitDefaultState();
-    return summary;
-}
-
 MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {
     engine::Engine engine(seed);
     engine::AppOptions ao;
@@ -99,48 +82,27 @@ MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {
     app.Init();
     engine::EventSystem events(engine, app.GetRenderer());
     engine::AudioSystem audio(engine, engine::AudioBackendKind::Silent);
-    ArenaSceneOptions options;
-    options.match = true;
-    options.autoplay = autoplay || randomSteer;
-    const ArenaSceneObjects scene = BuildArenaScene(engine, options);
-    if (randomSteer && scene._player)
-        if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
-    MatchSummary summary = PlayMatch(engine, seed);
-    if (summary.finished) PlayResults(engine);
-    summary.progress = LevelRule::Describe();
+    BootOptions boot;
+    boot.buildGameScene = [&engine, autoplay, randomSteer] {
+        ArenaSceneOptions options;
+        options.autoplay = autoplay || randomSteer;
+        const ArenaSceneObjects scene = BuildGameScene(engine, options);
+        if (randomSteer && scene._player)
+            if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
+    };
+    GameManager* game = BuildBootScene(engine, std::move(boot));
+    auto* pilot = game->GetGameObject()->AddComponent<FlowPilot>();
+    pilot->_seed = seed;
+    pilot->_matches = 1;
+    // The pilot leaves a match past its cap through the pause dialog; this only guards the screens.
+    const int64_t maxFrames = static_cast<int64_t>(std::ceil((FlowPilot::MATCH_CAP + SCREENS_CAP) / FRAME));
+    for (int64_t f = 0; !pilot->Done() && f < maxFrames; ++f) engine.Tick(FRAME);
+    if (!pilot->Done())
+        GameLog::Warning("RunHeadlessMatch: the flow did not come back to the home screen within " +
+                         std::to_string(static_cast<int>(FlowPilot::MATCH_CAP + SCREENS_CAP)) + " s");
+    MatchSummary summary;
+    summary.seed = seed;
+    if (!pilot->_summaries.empty()) summary = pilot->_summaries.front();
+    summary.progress = LevelRule::Describe();  // after the results applied the heads
     return summary;
-}
-
-void ArenaLoop::Start() {
-    StartCoroutine(Begin(START_DELAY));
-}
-
-void ArenaLoop::Update() {
-    if (!_watching || !ArenaManager::Exists()) return;
-    ArenaManager* arena = ArenaManager::Instance();
-    if (arena->_isPlaying) return;
-    _watching = false;
-    MatchSummary s = SummariseMatch(*arena, 0);
-    engine::Log::Info("===> Match " + std::to_string(_matchesStarted) + " over: " + s.ToString(false));
-    _summaries.push_back(std::move(s));
-    StartCoroutine(AfterMatch());
-}
-
-engine::Routine ArenaLoop::Begin(float delay) {
-    co_await engine::WaitForSecondsRealtime(delay);
-    PlayerInfoManager::Instance()->GetBotInfoQueue();
-    ArenaManager::Instance()->InitArena();
-    ++_matchesStarted;
-    _watching = true;
-}
-
-engine::Routine ArenaLoop::AfterMatch() {
-    co_await engine::WaitForSecondsRealtime(RESULT_DELAY);
-    // Until the results screen leads home, the loop puts its dialogs away itself.
-    if (UIManager* ui = UIManager::Find()) {
-        if (ui->_winView && ui->_winView->GetGameObject()->ActiveSelf()) ui->_winView->OnClickHide();
-        ui->ShowReplayView(false);
-    }
-    ArenaManager::Instance()->InitDefaultState();
-    co_await Begin(IDLE_DELAY);
 }

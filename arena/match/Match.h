@@ -1,6 +1,6 @@
 #pragma once
-// One whole arena match from start to end, and its one-line summary; and the loop that stands in
-// for the home and matchmaking screens in a window, starting match after match.
+// One whole arena match from start to end and its one-line summary, and a headless launch that
+// plays one.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,37 +32,11 @@ struct MatchSummary {
 // The match the arena is playing or has just played, as it stands.
 MatchSummary SummariseMatch(const ArenaManager& arena, uint32_t seed);
 
-// On a scene built with BuildArenaScene(match): draws the bots, starts a match, runs frames of 1/60 s
-// until it ends (after maxSeconds of game time it is ended there), lets the end-of-match clean-up
-// finish, returns the arena to its idle look and gives the summary.
-MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds = 240);
-
-// A whole match in a fresh headless engine seeded with seed (null renderer drawing nothing, silent
-// audio), the player's fish on autopilot unless told otherwise; with randomSteer the autopilot
-// wanders and boosts at random instead of hunting. The content root and the profile store must be
-// installed. After the match the results run as a player sees them (ResultsPilot), writing the
-// heads, the level and its unlocks to the profile. The same seed and profile give the same summary.
+// One launch of the game in a fresh headless engine seeded with seed (null renderer drawing
+// nothing, silent audio): boot, the loading screen, the home screen, play, matchmaking, one whole
+// match, the results and back home, every screen passed the way a player passes it (FlowPilot, and
+// ResultsPilot on the results, which writes the heads, the level and its unlocks to the profile).
+// The player's fish is on autopilot unless told otherwise; with randomSteer the autopilot wanders
+// and boosts at random instead of hunting. The content root and the profile store must be
+// installed. The same seed and profile give the same summary.
 MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay = true, bool randomSteer = false);
-
-// Starts a match shortly after the scene opens; after each end it waits, puts the arena back to its
-// idle look and starts the next one. Each match's summary goes to the log.
-class ArenaLoop : public engine::Component {
-public:
-    static constexpr float START_DELAY = 1.0f;   // real seconds: the matchmaking screen's wait
-    static constexpr float RESULT_DELAY = 3.0f;  // the end of a match stays on screen this long
-    static constexpr float IDLE_DELAY = 1.5f;    // then the idle arena, before the next match
-
-    int _matchesStarted = 0;
-    std::vector<MatchSummary> _summaries;
-
-    ArenaLoop() = default;
-    ArenaLoop(const ArenaLoop&) = default;
-
-    void Start() override;
-    void Update() override;
-
-private:
-    engine::Routine Begin(float delay);
-    engine::Routine AfterMatch();
-    bool _watching = false;
-};

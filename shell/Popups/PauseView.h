@@ -1,16 +1,21 @@
 #pragma once
-// The pause dialog of a match. The arena sets time scale 0 before opening it; closing gives the
-// match its time back before the fade, so the fade itself can run. The sound, music and vibration
-// switches and the home button come with the small dialogs.
-#include "engine/core/time.h"
-#include "shell/Popup.h"
+// The pause dialog of a match: the three mute switches, home and resume. The arena sets time scale
+// 0 before opening it; closing (the close or resume button) gives the match its time back before
+// the fade, so the fade itself can run. Home ends the match and shows the home screen.
+#include "shell/Popups/SwitchesView.h"
 
-class PauseView : public Popup {
+namespace engine {
+class Button;
+}
+
+class PauseView : public SwitchesView {
 public:
-    void OnClickHide() override {
-        if (!_isAllowClick) return;
-        engine::Time::SetTimeScale(1);
-        PlayButtonSound();
-        OnFadeOut([this] { AllowClickAndHide(); });
-    }
+    engine::Ref<engine::Button> _btnHome;    // wired to OnClickHome
+    engine::Ref<engine::Button> _btnResume;  // wired to OnClickHide
+
+    void OnClickHome();
+    void OnClickHide() override;
+
+    void Awake() override;
+    void OnCloned(const engine::CloneMap& map) override;
 };

@@ -1,8 +1,8 @@
 #pragma once
-// The settings of the home screen. Its three switches come with the small dialogs.
-#include "shell/Popup.h"
+// The settings of the home screen: the three mute switches the pause dialog also carries.
+#include "shell/Popups/SwitchesView.h"
 
-class SettingView : public Popup {
+class SettingView : public SwitchesView {
 public:
     // The time scale is left alone: the home screen is never paused.
     void OnClickHide() override {

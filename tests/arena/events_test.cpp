@@ -40,6 +40,7 @@ protected:
         ArenaSceneFixture::SetUp();
         _events = _arena->GetComponent<ArenaEvents>();
         _me->GetGameObject()->SetActive(true);
+        _arena->_gameUI->SetActive(true);  // the match HUD, with its clock, as a match shows it
         _me->SetPlayerInfo(Info("Me"), false);
         _me->_pController->InitControl(false, false);
         _me->SetPlayerState(S::ACTIVE);

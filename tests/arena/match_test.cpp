@@ -541,24 +541,6 @@ TEST_F(MatchTest, EventCycleAdvancesPastTheFirstOccurrence) {
     EXPECT_TRUE(_log.Contains("the event cycle is empty"));
 }
 
-TEST_F(MatchTest, TheLoopGoesBackToTheIdleArenaAndStartsTheNextMatch) {
-    auto* loop = _engine->CreateGameObject("Loop")->AddComponent<ArenaLoop>();
-    RunReal(ArenaLoop::START_DELAY + 0.1);
-    ASSERT_TRUE(_arena->_isPlaying);
-    EXPECT_EQ(loop->_matchesStarted, 1);
-    RunReal(2.0);
-    _arena->EndSession();
-    Tick();
-    ASSERT_EQ(loop->_summaries.size(), 1u);
-    RunReal(ArenaLoop::RESULT_DELAY + 0.1);
-    EXPECT_FALSE(_me->GetGameObject()->ActiveSelf()) << "the idle arena";
-    EXPECT_EQ(_arena->_camera->GetTransform().Position(), ArenaManager::IDLE_CAMERA);
-    RunReal(ArenaLoop::IDLE_DELAY + 0.1);
-    EXPECT_TRUE(_arena->_isPlaying);
-    EXPECT_EQ(loop->_matchesStarted, 2);
-    EXPECT_TRUE(_me->GetGameObject()->ActiveSelf());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Replays
 
