@@ -181,12 +181,17 @@ engine::Routine GameManager::LoadAsynch(int sceneIndex) {
         engine::Log::Warning("GameManager: no scene " + std::to_string(sceneIndex) + " to load");
         co_return;
     }
-    // The first frame shows the loading screen; the game scene is built behind it after that.
+    // The first frame shows the loading screen; the game scene is built behind it after that, in
+    // as many frames as its builder takes, and the load is polled once a frame.
     co_await engine::NextFrame{};
     engine::Scene* boot = eng.ActiveScene();
-    eng.SetActiveScene(eng.CreateScene("Game"));
-    _sceneBuilder();
-    if (boot && boot != eng.ActiveScene()) eng.UnloadScene(boot);
+    engine::Scene* scene = eng.CreateScene("Game");
+    while (true) {
+        eng.SetActiveScene(scene);
+        if (_sceneBuilder()) break;
+        co_await engine::NextFrame{};
+    }
+    if (boot && boot != scene) eng.UnloadScene(boot);
     co_await engine::NextFrame{};
     engine::Log::Info("Load Scene done");
     _sceneLoaded = true;

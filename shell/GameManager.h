@@ -42,9 +42,10 @@ public:
     Config::GAME_MODE _gameMode = Config::GAME_MODE::ARENA;
     bool _isBlockStartGame = false;  // true during the second after an accepted play
 
-    // Builds the game scene into the active scene. Set before the boot object first runs; a
-    // GameManager without one (made on demand, as in tests) only keeps the game mode.
-    std::function<void()> _sceneBuilder;
+    // Builds the game scene into the active scene, a step a frame, and says when it is done. Set
+    // before the boot object first runs; a GameManager without one (made on demand, as in tests)
+    // only keeps the game mode.
+    std::function<bool()> _sceneBuilder;
     // The first OnLoadingDone presses play at once (the --arena shortcut).
     bool _playOnLoad = false;
 

@@ -159,11 +159,13 @@ void LoadingScreen::ShowStage2() {
 
 engine::Routine LoadingScreen::HandOver() {
     // The home screen must exist before the screen goes: a slow load holds the last picture.
-    GameManager* game = GameManager::Find();
-    if (game && !game->IsSceneLoaded()) {
+    if (GameManager* game = GameManager::Find(); game && !game->IsSceneLoaded())
         engine::Log::Info("===> Loading screen: waiting for the game scene");
-        co_await engine::WaitUntil(
-            [game = engine::Ref<GameManager>(game)] { return !game || game->IsSceneLoaded(); });
+    // Polled once a frame; nothing is held across the wait.
+    while (true) {
+        GameManager* game = GameManager::Find();
+        if (!game || game->IsSceneLoaded()) break;
+        co_await engine::NextFrame{};
     }
     _handedOver = true;
     if (engine::AlphaGroup* group = _canvasGroup.Get())

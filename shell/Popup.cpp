@@ -102,8 +102,10 @@ void Popup::OnFadeOut(std::function<void()> callBack) {
 
 void Popup::StartClosing(bool zoom, std::function<void()> callBack) {
     _isAllowClick = false;
+    _isClosing = true;
     auto finish = [this, callBack = std::move(callBack)] {
         _isAllowClick = true;
+        _isClosing = false;
         GetGameObject()->SetActive(false);
         if (callBack) callBack();
     };
@@ -126,6 +128,7 @@ void Popup::StartClosing(bool zoom, std::function<void()> callBack) {
 
 void Popup::AllowClickAndHide() {
     _isAllowClick = true;
+    _isClosing = false;
     GetGameObject()->SetActive(false);
 }
 

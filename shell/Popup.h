@@ -49,6 +49,9 @@ public:
     // Zoom and fade out. callBack runs after the dialog was hidden.
     void OnFadeOut(std::function<void()> callBack);
 
+    // Between the start of a closing and its end (the dialog is still shown, on its way out).
+    bool IsClosing() const { return _isClosing; }
+
     // Wires the close button; a dialog with an Awake of its own calls this first.
     void Awake() override;
     void OnCloned(const engine::CloneMap& map) override;
@@ -64,4 +67,6 @@ private:
     // False (logged) when the template lacks its panel or mask.
     bool HasParts(const char* operation) const;
     void StartClosing(bool zoom, std::function<void()> callBack);
+
+    bool _isClosing = false;
 };

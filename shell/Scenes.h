@@ -15,8 +15,9 @@ struct BootOptions {
     bool loadingScreen = true;
     // The first time the home screen shows, play is pressed (--arena).
     bool playOnLoad = false;
-    // Builds the game scene into the active scene.
-    std::function<void()> buildGameScene;
+    // Builds the game scene into the active scene; called once a frame until it returns true (a
+    // builder may spread its work over several frames).
+    std::function<bool()> buildGameScene;
 };
 
 // The boot scene as the active scene: the audio facade and the GameManager (both kept across the

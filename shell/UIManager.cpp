@@ -146,7 +146,7 @@ Popup* UIManager::TopmostDialog() const {
     const auto& kids = parent->Children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         if (!(*it)->ActiveSelf()) continue;
-        if (Popup* p = (*it)->GetComponent<Popup>()) return p;
+        if (Popup* p = (*it)->GetComponent<Popup>(); p && !p->IsClosing()) return p;
     }
     return nullptr;
 }

@@ -109,7 +109,7 @@ public:
     void ShowToast(const std::string& message);
     engine::Routine CheckToast();
 
-    // The dialog drawn above all others that is showing (opening, open or closing), or null.
+    // The dialog drawn above all others that is opening or open (not on its way out), or null.
     Popup* TopmostDialog() const;
 
     // ---- one show operation per dialog ----

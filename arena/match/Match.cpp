@@ -89,6 +89,7 @@ MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {
         const ArenaSceneObjects scene = BuildGameScene(engine, options);
         if (randomSteer && scene._player)
             if (auto* pilot = scene._player->GetComponent<Autopilot>()) pilot->_randomSteer = true;
+        return true;
     };
     GameManager* game = BuildBootScene(engine, std::move(boot));
     auto* pilot = game->GetGameObject()->AddComponent<FlowPilot>();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "arena/templates/HazardTemplates.h"
 #include "arena/templates/Templates.h"
 #include "core/GameLog.h"
 #include "engine/core/log.h"
@@ -53,6 +54,7 @@ void Catalogues::Clear() {
     _prefFishHead.Reset();
     _bloodParticle.Reset();
     _indicator.Reset();
+    _weaponSprites.clear();
     _fishSprites.clear();
     _trailThumbnail.clear();
     _loaded = false;
@@ -61,6 +63,15 @@ void Catalogues::Clear() {
 void Catalogues::LoadAll() {
     Clear();
     engine::GameObject* holder = Holder();
+
+    for (int f = 0; f < WEAPON_FAMILIES; ++f) {
+        std::vector<std::string> pictures;
+        for (const auto& e :
+             engine::Resources::Current().LoadAll("Sprites/Weapons/" + std::to_string(f), {".svg", ".png"}))
+            pictures.push_back(e.resourcePath);
+        _weaponSprites.push_back(std::move(pictures));
+    }
+    Log::Info("Load Weapon sprite done " + std::to_string(_weaponSprites.size()));
 
     _weapons.clear();
     for (int f = 0; f < WEAPON_FAMILIES; ++f) {
@@ -77,21 +88,24 @@ void Catalogues::LoadAll() {
     }
     Log::Info("Load Weapon model done " + std::to_string(_weapons.size()));
 
-    _playerModels = LoadFolder("Models/Fishes", holder, Templates::BuildFishModel);
     for (const auto& e : engine::Resources::Current().LoadAll("Models/Fishes", {".json"})) {
         std::optional<nlohmann::json> d = Templates::ReadDescriptor(e.resourcePath);
         _fishSprites.push_back(d ? StringField(*d, "sprite") : std::string());
     }
+    Log::Info("Load fish sprite done");
+    _playerModels = LoadFolder("Models/Fishes", holder, Templates::BuildFishModel);
     Log::Info("Load player model done");
     // Followers are built by the food and followers part, which knows their component.
+    HazardTemplates::LoadFishSmalls(*this);
     _bossModels = LoadFolder("Models/Boss", holder, Templates::BuildFishModel);
     Log::Info("Load boss model done");
     _trailModels = LoadFolder("Models/Trails", holder, Templates::BuildTrail);
+    Log::Info("Load trail model done");
     for (const auto& e : engine::Resources::Current().LoadAll("Models/Trails", {".json"})) {
         std::optional<nlohmann::json> d = Templates::ReadDescriptor(e.resourcePath);
         _trailThumbnail.push_back(d ? StringField(*d, "thumbnail") : std::string());
     }
-    Log::Info("Load trail model done");
+    Log::Info("Load trail thumbnail done");
 
     auto single = [&](const char* path, auto build) {
         std::optional<nlohmann::json> d = Templates::ReadDescriptor(path);

@@ -19,15 +19,18 @@ public:
     engine::Ref<engine::GameObject> _prefFishHead;
     engine::Ref<engine::GameObject> _bloodParticle;
     engine::Ref<engine::GameObject> _indicator;
-    std::vector<std::string> _fishSprites;     // one picture per skin (shop, results)
-    std::vector<std::string> _trailThumbnail;  // one picture per trail
+    std::vector<std::vector<std::string>> _weaponSprites;  // family -> its pictures, by level
+    std::vector<std::string> _fishSprites;                 // one picture per skin (shop, results)
+    std::vector<std::string> _trailThumbnail;              // one picture per trail
 
     // The inactive object the templates live under (made on first use).
     engine::GameObject* Holder();
 
-    // Builds every catalogue from the descriptors under "Models/" of the current resources,
-    // replacing what was loaded. Missing or broken descriptors are logged and skipped (an unreadable
-    // weapon level leaves its slot empty so the numbering stays).
+    // Builds every catalogue from the descriptors under "Models/" and the pictures under
+    // "Sprites/" of the current resources, replacing what was loaded, in the boot's order (weapon
+    // pictures, weapon models, skin pictures, skins, followers, bosses, trails, trail pictures), a
+    // log line each. Missing or broken descriptors are logged and skipped (an unreadable weapon
+    // level leaves its slot empty so the numbering stays).
     void LoadAll();
     bool IsLoaded() const { return _loaded; }
     void Clear();

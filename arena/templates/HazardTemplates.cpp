@@ -304,7 +304,7 @@ void LoadFishSmalls(Catalogues& cat) {
         std::optional<json> d = Templates::ReadDescriptor(e.resourcePath);
         cat._fishSmalls.emplace_back(BuildFishSmall(d ? *d : json::object(), cat.Holder(), e.resourcePath));
     }
-    Log::Info("Load fish small done " + std::to_string(cat._fishSmalls.size()));
+    Log::Info("Load fish small model done");
 }
 
 void AddShieldGains(Catalogues& cat) {
