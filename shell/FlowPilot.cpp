@@ -35,10 +35,12 @@ void FlowPilot::Update() {
     } else if (!running && _running) {
         _running = false;
         MatchSummary s = SummariseMatch(*arena, _seed + static_cast<uint32_t>(_summaries.size()));
-        engine::Log::Info("===> Match " + std::to_string(_summaries.size() + 1) + " over: " + s.ToString(false));
+        engine::Log::Info("===> Match " + std::to_string(_summaries.size() + 1) +
+                          " over: " + s.ToString(false));
         // A match that ended by itself opens the results; one left through pause goes home.
         if (s.finished && !_leaving && !_results) {
-            engine::GameObject* obj = engine::Engine::Current().CreateGameObject("ResultsPilot", GetGameObject());
+            engine::GameObject* obj =
+                engine::Engine::Current().CreateGameObject("ResultsPilot", GetGameObject());
             obj->AddComponent<ResultsPilot>();
             _results = obj;
         }

@@ -12,16 +12,16 @@
 #include "core/UserData.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_input.h"
+#include "progression/EndGameView.h"
+#include "progression/ShopView.h"
 #include "shell/FlowPilot.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
-#include "shell/Popups/EndGameView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/ReviveView.h"
 #include "shell/Popups/SelectMapView.h"
 #include "shell/Popups/SettingView.h"
-#include "shell/Popups/ShopView.h"
 #include "tests/shell/front_door_fixture.h"
 
 using namespace engine;
