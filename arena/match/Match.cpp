@@ -22,6 +22,8 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr double SCREENS_CAP = 120;  // seconds the screens around one match may take at most
+constexpr double HAND_OVER = 3;      // real seconds from play to the match
+constexpr int CLEAN_UP_FRAMES = 30;  // a dead bot goes 0.25 s after its death
 
 const char* EventWord(int32_t e) {
     static const char* words[] = {"BOSS", "MONSTER", "BOMB", "ECLIPSE"};
@@ -70,6 +72,23 @@ MatchSummary SummariseMatch(const ArenaManager& arena, uint32_t seed) {
     }
     if (!s.won && arena._playerKiller) s.killer = arena._playerKiller->name;
     return s;
+}
+
+MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds) {
+    ArenaManager* arena = ArenaManager::Instance();
+    GameManager::Instance()->OnClickPlay();
+    // From here the arena counts as playing: the matchmaking's hand-over, then the match.
+    const int64_t maxFrames = static_cast<int64_t>(std::ceil((maxSeconds + HAND_OVER) / FRAME));
+    for (int64_t f = 0; arena->_isPlaying && f < maxFrames; ++f) engine.Tick(FRAME);
+    MatchSummary summary = SummariseMatch(*arena, seed);
+    if (arena->_isPlaying) {
+        GameLog::Warning("PlayMatch: the match was still running after " + std::to_string(maxSeconds) +
+                         " s; it is ended here");
+        arena->EndSession();
+    }
+    engine.RunFrames(CLEAN_UP_FRAMES);
+    arena->InitDefaultState();
+    return summary;
 }
 
 MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {

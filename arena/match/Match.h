@@ -32,6 +32,12 @@ struct MatchSummary {
 // The match the arena is playing or has just played, as it stands.
 MatchSummary SummariseMatch(const ArenaManager& arena, uint32_t seed);
 
+// On a scene built with BuildArenaScene(match): presses play (matchmaking draws the bots and hands
+// over to the arena), runs frames of 1/60 s until the match ends (after maxSeconds of game time it
+// is ended there), lets the end-of-match clean-up finish, returns the arena to its idle look and
+// gives the summary.
+MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds = 240);
+
 // One launch of the game in a fresh headless engine seeded with seed (null renderer drawing
 // nothing, silent audio): boot, the loading screen, the home screen, play, matchmaking, one whole
 // match, the results and back home, every screen passed the way a player passes it (FlowPilot, and
