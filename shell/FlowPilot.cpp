@@ -6,10 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
+#include "progression/MatchMakingView.h"
 #include "progression/ResultsPilot.h"
 #include "shell/GameManager.h"
 #include "shell/Popup.h"
-#include "progression/MatchMakingView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/UIManager.h"
 

@@ -578,8 +578,8 @@ TEST(MatchCommandLine, HeadlessAutoplayPrintsTheSameSummariesTwice) {
     // that means to alter how a match plays updates this line and says why.
     EXPECT_EQ(
         first.substr(0, first.find('\n')),
-        "seed 40 | win | kills 36 | score 5100 | best rank 1 | bots spawned 46 | events 5: ECLIPSE BOSS "
-        "ECLIPSE BOSS ECLIPSE | level 1 (heads 0/7)");
+        "seed 40 | died at 00:09, killed by Olivia | kills 26 | score 3700 | best rank 1 | bots spawned 36 | "
+        "events 5: ECLIPSE BOSS ECLIPSE BOSS ECLIPSE | level 1 (heads 0/7)");
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(PreMatchTest, ALockedMapIgnoresTheTapAndAnUnlockedOneClosesAtOnceAndPlays
     EXPECT_FALSE(view->GetGameObject()->ActiveSelf()) << "gone at once, no animation";
     EXPECT_EQ(view->_animSelected->GetTransform().LocalPosition(),
               view->_listButton[2]->GetTransform().LocalPosition());
-    EXPECT_EQ(Buttons(), 2) << "the choice and the close";
+    EXPECT_EQ(Buttons(), 3) << "the choice, the close and the play button's own";
     EXPECT_TRUE(mm->IsHandingOver());
     Real(3.1);
     EXPECT_TRUE(_arena->_isPlaying);

@@ -21,9 +21,9 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "progression/MatchMakingView.h"
 #include "shell/GameManager.h"
 #include "shell/Popup.h"
-#include "shell/Popups/MatchMakingView.h"
 #include "shell/Scenes.h"
 #include "shell/UIManager.h"
 

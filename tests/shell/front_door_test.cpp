@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_input.h"
 #include "progression/EndGameView.h"
+#include "progression/SelectMapView.h"
 #include "progression/ShopView.h"
 #include "shell/FlowPilot.h"
 #include "shell/LoadingScreen.h"
@@ -20,7 +21,6 @@
 #include "shell/Popups/ConnectionView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/ReviveView.h"
-#include "shell/Popups/SelectMapView.h"
 #include "shell/Popups/SettingView.h"
 #include "tests/shell/front_door_fixture.h"
 
