@@ -574,10 +574,6 @@ void ArenaManager::BackToHome() {
         ui->ShowMainView(true);  // which puts the arena back to its idle look
     else
         InitDefaultState();
-    if (UIManager* ui = UIManager::Find())
-        ui->ShowMainView(true);  // which puts the arena back to its idle look
-    else
-        InitDefaultState();
 }
 
 void ArenaManager::OnClickPause() {
