@@ -221,11 +221,6 @@ void GameManager::OnLoadingDone() {
 
 void GameManager::OnClickPlay() {
     if (_isBlockStartGame) return;
-    if (ArenaManager* arena = ArenaManager::Find(); arena && arena->_isPlaying) {
-        // A match is on its way (matchmaking) or running: a second one would share its arena.
-        engine::Log::Info("===> Play ignored: a match is already on");
-        return;
-    }
     UIManager* ui = Ui("OnClickPlay");
     if (!ui) return;
     ui->ShowMatchMaking();

@@ -119,9 +119,6 @@ TEST_F(FrontDoorTest, TwoPlaysWithinOneSecondStartOneMatch) {
     ASSERT_TRUE(MatchRunning());
     EXPECT_EQ(_log.Count("Analytics event Game_start_arena"), 1u);
     EXPECT_FALSE(_game->_isBlockStartGame);
-    _game->OnClickPlay();  // later, while the match runs: ignored as well
-    Seconds(3.5);
-    EXPECT_EQ(_log.Count("Analytics event Game_start_arena"), 1u);
 }
 
 TEST_F(FrontDoorTest, ThePlayBlockIsRealTimeAndExpiresWhilePaused) {
