@@ -12,6 +12,7 @@
 #include "services/AndroidNotifications.h"
 #include "services/local/LocalRemoteConfig.h"
 #include "services/local/LocalServices.h"
+#include "shell/GameManager.h"
 #include "shell/UIManager.h"
 
 using engine::Log;
@@ -165,4 +166,8 @@ void FirebaseManager::ApplyRemoteValues(bool fetched) {
 
 void FirebaseManager::ShowButtons() {
     if (UIManager* ui = UIManager::Find()) SetShown(ui->_btnChallenge, _enabledChallenge);
+    if (GameManager* game = GameManager::Find()) {
+        SetShown(game->_btnDailyReward, _enabledDailyReward);
+        SetShown(game->_btnLeaderBoard, _enabledLeaderBoard);
+    }
 }

@@ -125,6 +125,7 @@ void PlayServicesManager::Update() {
 
 void PlayServicesManager::OnUserLoginFailed() {
     ShowToast(TOAST_LOGIN_FAILED);
+    if (ConnectGGSView* v = ActiveConnectView()) v->SetState(false);
 }
 
 void PlayServicesManager::ShowLeaderBoardUI() {

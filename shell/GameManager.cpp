@@ -15,6 +15,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_input.h"
+#include "services/FirebaseManager.h"
+#include "services/PlayServicesManager.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Popup.h"
 #include "shell/SFXManager.h"
@@ -22,16 +24,17 @@
 
 namespace {
 
-// Services the home screen talks to that this build carries as local stand-ins: analytics events
-// are log lines, the offline switch is on, the leaderboard screen is a log line.
+// The services the home screen talks to.
 void LogAnalyticsEvent(const std::string& name) {
-    engine::Log::Info("===> Analytics event " + name);
+    FirebaseManager::Instance()->LogEvent(name);
 }
+// The remote switch; on (its default) while no remote configuration is in the scene.
 bool IsOfflinePlayEnabled() {
-    return true;
+    const FirebaseManager* firebase = FirebaseManager::Find();
+    return !firebase || firebase->_enabledOfflinePlay;
 }
 void ShowLeaderBoardUI() {
-    engine::Log::Info("===> Leaderboard screen");
+    PlayServicesManager::Instance()->ShowLeaderBoardUI();
 }
 
 void PlayButtonSound() {

@@ -3,18 +3,19 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "services/FirebaseManager.h"
+#include "services/PlayServicesManager.h"
 
 namespace {
 
-// Where the games-services sign-in starts (PlayServicesManager.InitPlayService in the services
-// layer); this build has no games service, so the request is a log line and the dialog waits in
-// its connecting look until the player closes it.
+// The games service answers later: PlayServicesManager closes the dialog on the first success and
+// brings back the connect button on a failure.
 void StartSignIn() {
-    engine::Log::Info("===> Games services: sign-in requested");
+    PlayServicesManager::Instance()->InitPlayService();
 }
 
 void LogAnalyticsEvent(const char* name) {
-    engine::Log::Info(std::string("===> Analytics event ") + name);
+    FirebaseManager::Instance()->LogEvent(name);
 }
 
 }  // namespace

@@ -2,16 +2,19 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "services/FirebaseManager.h"
 #include "shell/GameManager.h"
 
 namespace {
 
-// The remote configuration is served by the analytics facade; this build carries none, so it is
-// never ready and nothing is fetched.
+// The remote configuration comes with the analytics service: nothing is fetched before it is ready.
 bool IsAnalyticsReady() {
-    return false;
+    const FirebaseManager* firebase = FirebaseManager::Find();
+    return firebase && firebase->_isReady;
 }
-void GetRemoteConfig() {}
+void GetRemoteConfig() {
+    FirebaseManager::Instance()->GetRemoteConfig();
+}
 
 }  // namespace
 

@@ -1,0 +1,129 @@
+// The services behind the home screen, booted as the game boots: the remote switches on the home
+// buttons, the leaderboard button and the sign-in dialog, the check-internet dialog's fetch, and a
+// first start without network.
+#include <string>
+#include <vector>
+
+#include "core/UserData.h"
+#include "progression/UnlockView.h"
+#include "services/FirebaseManager.h"
+#include "services/PlayServicesManager.h"
+#include "services/ServicesScene.h"
+#include "services/local/LeaderboardView.h"
+#include "services/local/LocalAnalytics.h"
+#include "services/local/LocalGamesService.h"
+#include "services/local/LocalRemoteConfig.h"
+#include "services/local/LocalServices.h"
+#include "services/local/ServiceSettings.h"
+#include "services_fixture.h"
+#include "shell/Popups/ConnectGGSView.h"
+#include "shell/Popups/Toast.h"
+#include "tests/shell/front_door_fixture.h"
+
+namespace {
+
+class HomeServicesTest : public front_door_test::FrontDoorFixture {
+protected:
+    void TearDown() override {
+        ServiceSettings::Install({});
+        FrontDoorFixture::TearDown();
+    }
+    // The game as main builds it: the game scene, then the services in it.
+    void BootWithServices(ServiceSettings s = services_test::QuickSettings()) {
+        if (s.remoteConfigPath.empty()) s.remoteConfigPath = services_test::ShippedRemoteConfig().string();
+        ServiceSettings::Install(s);
+        Boot(true, [this] {
+            BuildGameScene(*_engine, ArenaSceneOptions{});
+            BuildServices();
+            return true;
+        });
+        ASSERT_TRUE(RunUntil([] { return HomeShown(); }, 10));
+        ASSERT_TRUE(RunUntil([] { return FirebaseManager::Instance()->RemoteReadCount() > 0; }, 5));
+        Frames(30);
+    }
+    static bool On(const engine::Ref<engine::GameObject>& b) { return b && b->ActiveSelf(); }
+    static LocalGamesService& Games() { return LocalServices::Instance()->Games(); }
+    static std::vector<std::string> Events() { return LocalServices::Instance()->Analytics().EventNames(); }
+    static bool Logged(const std::string& name) {
+        const auto e = Events();
+        return std::find(e.begin(), e.end(), name) != e.end();
+    }
+};
+
+}  // namespace
+
+TEST_F(HomeServicesTest, TheShippedSwitchesShowTheChallengeWheelAndLeaderboardButtons) {
+    BootWithServices();
+    EXPECT_TRUE(On(Ui()->_btnChallenge));
+    EXPECT_TRUE(On(_game->_btnDailyReward));
+    EXPECT_TRUE(On(_game->_btnLeaderBoard));
+}
+
+TEST_F(HomeServicesTest, TheLeaderboardButtonSignsInThroughItsDialogAndTheFirstSignInPays) {
+    BootWithServices();
+    Press(_game->_btnLeaderBoard.Get());
+    ConnectGGSView* connect = Ui()->_connectGGSView.Get();
+    ASSERT_TRUE(RunUntil([&] { return AtRest(connect); }, 2));
+    Press(connect->_btnConnect.Get());
+    EXPECT_TRUE(connect->IsConnecting());
+    ASSERT_TRUE(RunUntil([] { return UserData::_isConnectGGS() == 1; }, 2));
+    EXPECT_EQ(UserData::UnlockStateAt(UserData::_fishUnlockStatus(), PlayServicesManager::GGPS_REWARD_FISH),
+              1);
+    EXPECT_TRUE(Showing(Ui()->_unlockView.Get()));
+    EXPECT_TRUE(Ui()->_unlockView->_isShowOnly);
+    EXPECT_TRUE(Games().View()->IsOpen()) << "the leaderboard opens";
+    Seconds(1);
+    EXPECT_FALSE(Showing(connect)) << "the dialog closed itself";
+    for (const char* e :
+         {"Leaderboard_click_1st", "Leaderboard_click", "Leaderboard_connect", "GGPS_connect_success"})
+        EXPECT_TRUE(Logged(e)) << e;
+
+    // Signed in: the button goes straight to the board.
+    Games().View()->OnClickHide();
+    Ui()->_unlockView->OnClickHide();
+    Seconds(1);
+    Press(_game->_btnLeaderBoard.Get());
+    Frames(2);
+    EXPECT_TRUE(Games().View()->IsOpen());
+    EXPECT_FALSE(Showing(connect));
+}
+
+TEST_F(HomeServicesTest, AFailedSignInBringsTheConnectButtonBack) {
+    ServiceSettings s = services_test::QuickSettings();
+    s.signIn = SignInMode::FAIL;
+    BootWithServices(s);
+    Press(_game->_btnLeaderBoard.Get());
+    ConnectGGSView* connect = Ui()->_connectGGSView.Get();
+    ASSERT_TRUE(RunUntil([&] { return AtRest(connect); }, 2));
+    Press(connect->_btnConnect.Get());
+    ASSERT_TRUE(connect->IsConnecting());
+    ASSERT_TRUE(RunUntil([&] { return !connect->IsConnecting(); }, 2));
+    EXPECT_TRUE(Showing(connect)) << "still open, ready for another try";
+    EXPECT_EQ(UserData::_isConnectGGS(), 0);
+    std::vector<std::string> toasts;
+    for (engine::GameObject* ch : Ui()->GetGameObject()->Children())
+        if (auto* t = ch->GetComponent<Toast>(); t && !ch->IsDestroyPending())
+            toasts.push_back(t->_text->GetText());
+    EXPECT_EQ(toasts, std::vector<std::string>{"Failed to connect to your google play account"});
+}
+
+TEST_F(HomeServicesTest, AFirstStartOfflineKeepsTheDefaultsAndTheCheckInternetDialogFetchesOnceBackOnline) {
+    engine::Device::Current().SetForceOffline(true);
+    BootWithServices();
+    FirebaseManager* firebase = FirebaseManager::Instance();
+    EXPECT_TRUE(_log.Contains("remote config fetch failed"));
+    EXPECT_TRUE(firebase->_enabledOfflinePlay) << "the connectivity check stays on";
+    EXPECT_EQ(AdsManager::Instance()->_adInterIntervalTime, 30) << "no interstitial after every match";
+    EXPECT_FALSE(On(Ui()->_btnChallenge)) << "the table's default";
+    const int fetches = LocalServices::Instance()->RemoteConfig().FetchCount();
+
+    engine::Device::Current().SetForceOffline(false);
+    Ui()->ShowCheckInternet();
+    Popup* dialog = Ui()->_checkInternetView.Get();
+    ASSERT_TRUE(RunUntil([&] { return AtRest(dialog); }, 2));
+    dialog->OnClickHide();
+    EXPECT_EQ(LocalServices::Instance()->RemoteConfig().FetchCount(), fetches + 1);
+    ASSERT_TRUE(RunUntil([&] { return firebase->RemoteReadCount() >= 2; }, 3));
+    EXPECT_TRUE(On(Ui()->_btnChallenge)) << "back without a restart";
+    EXPECT_TRUE(On(_game->_btnLeaderBoard));
+}
