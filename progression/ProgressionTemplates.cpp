@@ -13,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_list.h"
+#include "progression/DailyRewardView.h"
 #include "progression/EndGameView.h"
 #include "progression/ItemPictures.h"
 #include "progression/ItemShop.h"
@@ -365,6 +366,105 @@ void BuildUnlockView(UnlockView* view, GameObject* panel, Text* title) {
     Button* confirm = MakeButton(panel, "BtnConfirm", "Sprites/UI/button_green", {400, 140}, {0, -275});
     Label(confirm->GetGameObject(), "LbConfirm", "Confirm", 54, WHITE, {340, 90}, {0, 6});
     view->_btnConfirm = confirm->GetGameObject();
+}
+
+// ---- the lucky wheel ----
+
+void BuildDailyRewardView(DailyRewardView* view, GameObject* panel, Text* title) {
+    ResizePanel(panel, {1720, 940});
+    (void)title;
+
+    // The wheel in the middle: gift sectors at the top and bottom, 10 heads left and right.
+    constexpr float WHEEL = 560;
+    constexpr Vec2 WHEEL_POS{0, 70};
+    Picture(panel, "WheelFrame", "Sprites/UI/Wheel/wheel_frame", {WHEEL * 1.1f, WHEEL * 1.1f}, WHEEL_POS);
+    GameObject* rotor = Node(panel, "Rotor", {WHEEL, WHEEL}, WHEEL_POS);
+    view->_rotor = rotor;
+    Picture(rotor, "Wheel", "Sprites/UI/Wheel/wheel", {WHEEL, WHEEL}, {0, 0});
+    for (int i = 0; i < 2; ++i) {
+        // Sector 0 at the top, sector 2 at the bottom; each picture faces out from the hub.
+        GameObject* slot = Node(rotor, "GiftSector" + std::to_string(i * 2), {10, 10}, {0, 0});
+        slot->GetTransform().SetLocalRotation(i * 180.0f);
+        Image* gift = Picture(slot, "Gift", "Sprites/UI/Wheel/gift", {130, 130}, {0, WHEEL * 0.31f});
+        view->_listGift.emplace_back(gift->GetGameObject());
+        Image* heads =
+            Picture(slot, "FishHead15", "Sprites/UI/Wheel/heads_15", {130, 130}, {0, WHEEL * 0.31f});
+        heads->GetGameObject()->SetActive(false);
+        view->_list15FishHead.emplace_back(heads->GetGameObject());
+    }
+    Picture(panel, "WheelHub", "Sprites/UI/Wheel/wheel_hub", {150, 150}, WHEEL_POS);
+    Picture(panel, "WheelPointer", "Sprites/UI/Wheel/wheel_pointer", {78, 102},
+            {WHEEL_POS.x, WHEEL_POS.y + WHEEL * 0.5f + 10});
+
+    // The spin buttons under the wheel, the free one and, while it cools down, the ad one.
+    Button* daily = MakeButton(panel, "BtnSpinDaily", "Sprites/UI/button_green", {340, 110}, {-200, -310});
+    Label(daily->GetGameObject(), "LbSpin", "Spin", 54, WHITE, {300, 90}, {0, 6});
+    view->_btnSpinDaily = daily;
+    GameObject* timeDaily = Node(panel, "TimeDaily", {360, 60}, {-200, -390});
+    Label(timeDaily, "LbFree", "Free in", 30, INK, {150, 50}, {-95, 0}, TextAnchor::MiddleRight);
+    view->_textTimeFree =
+        Label(timeDaily, "TextTimeFree", "24:00:00", 34, INK, {190, 50}, {85, 0}, TextAnchor::MiddleLeft);
+    timeDaily->SetActive(false);
+    view->_timeDaily = timeDaily;
+    Button* ads = MakeButton(panel, "BtnSpinAds", "Sprites/UI/button_orange", {340, 110}, {200, -310});
+    Image* icAds = Picture(ads->GetGameObject(), "IcAds", "Sprites/UI/icon_ads", {66, 66}, {-120, 6});
+    view->_icAds = icAds->GetGameObject();
+    view->_listBtnText.emplace_back(
+        Label(ads->GetGameObject(), "LbSpinAds", DailyRewardView::TEXT_SPIN, 44, WHITE, {230, 70}, {40, 6}));
+    view->_textTimeAds = Label(panel, "TextTimeAds", "04:00:00", 34, INK, {360, 50}, {200, -390});
+    view->_listBtnText.emplace_back(Label(ads->GetGameObject(), "LbSpinAdsCaption",
+                                          DailyRewardView::TEXT_SPIN, 28, INK, {340, 40}, {0, 80}));
+    view->_textTimeAds->GetGameObject()->SetActive(false);
+    ads->GetGameObject()->SetActive(false);
+    view->_btnSpinAds = ads;
+
+    // Left: the trails still to win, one at a time.
+    GameObject* left = Node(panel, "LeftPanel", {440, 620}, {-620, 40});
+    Image* leftBack = Picture(left, "Back", "Sprites/UI/panel_small", {440, 620}, {0, 0});
+    leftBack->SetPreserveAspect(false);
+    leftBack->SetColor({1, 1, 1, 0.45f});
+    Label(left, "LbWin", "Win a trail!", 38, INK, {400, 56}, {0, 250});
+    GameObject* holder = Node(left, "Picture", {10, 10}, {0, 80});
+    Image* item = Picture(holder, "Item", "", {200, 200}, {0, 0});
+    item->SetPreserveAspect(false);
+    view->_item = item;
+    view->_itemName = Label(left, "ItemName", "", 36, INK, {400, 56}, {0, -80});
+    Text* info = Label(left, "Description", "", 26, INK, {380, 120}, {0, -170});
+    info->SetWrap(true);
+    view->_descriptionTxt = info;
+    Button* next = MakeButton(left, "BtnNext", "Sprites/UI/icon_arrow_right", {70, 70}, {180, 80});
+    Button* previous = MakeButton(left, "BtnPrevious", "Sprites/UI/icon_arrow_left", {70, 70}, {-180, 80});
+    view->_listBtnItemShop.emplace_back(next->GetGameObject());
+    view->_listBtnItemShop.emplace_back(previous->GetGameObject());
+    view->_leftPanel = left;
+
+    // Right: how far the level has got and what it unlocks.
+    GameObject* right = Node(panel, "RightPanel", {440, 620}, {620, 40});
+    Image* rightBack = Picture(right, "Back", "Sprites/UI/panel_small", {440, 620}, {0, 0});
+    rightBack->SetPreserveAspect(false);
+    rightBack->SetColor({1, 1, 1, 0.45f});
+    Label(right, "LbNext", "Next unlock", 38, INK, {400, 56}, {-30, 250});
+    Image* badge = Picture(right, "LevelBadge", "Sprites/UI/hud_level_badge", {96, 96}, {165, 250});
+    view->_lbNextLevel = Label(badge->GetGameObject(), "LbNextLevel", "1", 38, WHITE, {90, 60}, {0, 2});
+    GameObject* unlockHolder = Node(right, "Picture", {10, 10}, {0, 90});
+    unlockHolder->GetTransform().SetLocalScale({2.2f, 2.2f, 1});
+    Image* unlock = Picture(unlockHolder, "ImgItemUnlock", "", {200, 200}, {0, 0});
+    unlock->SetPreserveAspect(false);
+    view->_imgItemUnlock = unlock;
+    view->_lbItemName = Label(right, "LbItemName", "", 36, INK, {400, 56}, {0, -60});
+    Image* barBack = Picture(right, "BarBack", "Sprites/UI/progress_back", {320, 50}, {40, -170});
+    barBack->SetPreserveAspect(false);
+    Image* fill = Picture(barBack->GetGameObject(), "BarFill", "Sprites/UI/progress_fill", {320, 50}, {0, 0});
+    fill->SetPreserveAspect(false);
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetFillAmount(0);
+    view->_imgProgression = fill;
+    view->_lbProgression =
+        Label(barBack->GetGameObject(), "LbProgression", "0/5", 32, WHITE, {300, 50}, {0, 0});
+    Image* icFish = Picture(right, "IcFish", "Sprites/UI/icon_fishhead", {80, 80}, {-165, -170});
+    view->_icFish = icFish->GetGameObject();
+    view->_rightPanel = right;
 }
 
 }  // namespace ProgressionTemplates

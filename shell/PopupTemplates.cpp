@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "progression/DailyRewardView.h"
 #include "progression/EndGameView.h"
 #include "progression/MatchMakingView.h"
 #include "progression/PreMatchTemplates.h"
@@ -25,7 +26,6 @@
 #include "progression/WinView.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
-#include "shell/Popups/DailyRewardView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
 #include "shell/Popups/ResumeBlock.h"
@@ -373,6 +373,10 @@ void WireStageComplete(Parts& p) {
     ChallengeTemplates::BuildStageCompleteView(static_cast<StageCompleteView*>(p.popup), p.panel);
 }
 
+void WireDailyReward(Parts& p) {
+    ProgressionTemplates::BuildDailyRewardView(static_cast<DailyRewardView*>(p.popup), p.panel, p.title);
+}
+
 void WireChallengeResult(Parts& p) {
     ChallengeTemplates::BuildChallengeResultView(static_cast<ChallengeResultView*>(p.popup), p.panel,
                                                  p.title);
@@ -515,12 +519,12 @@ const std::vector<DialogLook>& Dialogs() {
         {"Popups/DailyRewardView",
          "Lucky Wheel",
          Frame::Large,
-         "Sprites/UI/icon_wheel",
+         nullptr,
          false,
-         "Spin the wheel for prizes",
+         nullptr,
          {},
          AddDialog<DailyRewardView>,
-         nullptr},
+         WireDailyReward},
         {"Popups/ConnectGGSView",
          "Leaderboard",
          Frame::Small,

@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/device/device.h"
+#include "engine/device/local_time.h"
 #include "engine/platform/app.h"
 #include "engine/platform/virtual_display.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "progression/DailyRewardView.h"
 #include "progression/EndGameView.h"
 #include "progression/ItemShop.h"
 #include "progression/PlayerModelInfo.h"
@@ -320,6 +322,49 @@ TEST_P(ProgressionScreens, AnUnlockDialog) {
     ASSERT_TRUE(legendary.Ok());
     const Rgb confirm = legendary.Mean(Inner(unlock->_btnConfirm.Get(), 0.15f));
     EXPECT_GT(confirm.g, confirm.b);
+}
+
+// The lucky wheel at rest with both countdowns, then turning: the wheel is drawn, the pointer over
+// it, and the rotor's sectors move between the two shots.
+TEST_P(ProgressionScreens, TheLuckyWheel) {
+    Device::Current().SetNow(MakeLocalTime(2024, 7, 3, 18, 5, 9));
+    Open();
+    UserData::_userLevel(3);
+    UserData::_userFishCollected(4);
+    _ui->ShowDailyRewardView();
+    Seconds(0.6);
+    DailyRewardView* wheel = _ui->_dailyRewardView.Get();
+    ASSERT_NE(wheel, nullptr);
+    GameObject* rotor = wheel->_rotor.Get();
+    ASSERT_NE(rotor, nullptr);
+    const Rect r = rotor->GetComponent<RectTransform>()->CanvasRect();
+    // Left of the hub: a 10-head sector (green); above it: a gift sector (pink).
+    const Rect left = ToPixels({r.x + r.w * 0.18f, r.y + r.h * 0.45f, r.w * 0.06f, r.h * 0.1f});
+    const Rect top = ToPixels({r.x + r.w * 0.45f, r.y + r.h * 0.84f, r.w * 0.1f, r.h * 0.05f});
+    {
+        Shot shot(Take("wheel_rest"));
+        ASSERT_TRUE(shot.Ok());
+        const Rgb mask = shot.Mean(CanvasSpot({60, 60}));
+        EXPECT_GT(shot.Mean(left).Distance(mask), 60) << "the wheel shows over the dimmed arena";
+        EXPECT_GT(shot.Mean(left).Distance(shot.Mean(top)), 60) << "neighbouring sectors differ";
+    }
+    wheel->OnClickSpinDaily();
+    Seconds(1.0);
+    {
+        Shot shot(Take("wheel_turning"));
+        ASSERT_TRUE(shot.Ok());
+        EXPECT_TRUE(wheel->_isSpining);
+        EXPECT_GT(std::abs(wheel->RotorAngle()), 30.0f);
+    }
+    Seconds(3.5);
+    // Both countdowns: the free one and, after an ad spin, the ad one.
+    UserData::_adsSpinTime(UserData::FormatSpinTime(Device::Current().Now() + std::chrono::hours(4)));
+    wheel->SetInfoSpinAdsTime();
+    Seconds(3.5);
+    Shot shot(Take("wheel_countdowns"));
+    ASSERT_TRUE(shot.Ok());
+    EXPECT_TRUE(wheel->_timeDaily->ActiveInHierarchy());
+    EXPECT_TRUE(wheel->_textTimeAds->GetGameObject()->ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgressionScreens,
