@@ -1,7 +1,9 @@
 // Many fish: 100, 1,000 and 5,000 bots in an arena grown to hold them, headless on the null
 // renderer. The arena is map 0 scaled up: its walls moved out, its destination points, terrain and
 // decor repeated over the larger water, so the crowd keeps one density whatever its size. The bots
-// are the real bot template seated by the real match, steering, sensing and killing each other.
+// are the real bot template, steering and sensing and meeting blade to blade: the match seats its
+// twelve, the rest of the crowd joins with an identity each and shielded for good (unshielded, a
+// crowd this dense kills most of itself within a second, and the 4 s replacements never catch up).
 //
 // Per size: the cost of one frame, and the Box2D world step alone for the same bodies, shapes and
 // sensors (a plain b2World built from a snapshot of the match, sensors as sensor fixtures, layers
@@ -60,6 +62,7 @@ const int SIZES[] = {100, 1000, 5000};
 struct StressArena : bench::HeadlessArena {
     float halfWidth = 0, halfHeight = 0;
     size_t destinations = 0;
+    std::vector<size_t> freePoints;  // destination points no crowd fish was seated on yet
 
     StressArena(int bots, uint32_t seed) : HeadlessArena(seed, false) {
         Grow(bots);
@@ -75,6 +78,7 @@ struct StressArena : bench::HeadlessArena {
         engine.RunSeconds(SEAT_SECONDS);
         arena->_popLimit = bots;  // deaths are replaced up to the whole crowd
         const int crowd = bots - Bots();
+        HandOutIdentities(crowd);
         for (int f = 0, seated = 0; f < CROWD_SEAT_FRAMES; ++f) {
             for (const int due = crowd * (f + 1) / CROWD_SEAT_FRAMES; seated < due; ++seated) Seat();
             engine.Tick(FRAME);
@@ -147,15 +151,44 @@ struct StressArena : bench::HeadlessArena {
         follow->InitCamera();
     }
 
+    // A match draws twelve identities and hands each back when its fish dies; the crowd needs one
+    // of its own per fish. The roster's records are copied, numbered past the first round.
+    void HandOutIdentities(int count) {
+        PlayerInfoManager* roster = PlayerInfoManager::Instance();
+        const auto& all = roster->_allBotInfo;
+        if (all.empty()) return;
+        for (int i = 0; i < count; ++i) {
+            auto info = std::make_shared<PlayerInfo>(*all[static_cast<size_t>(i) % all.size()]);
+            if (const size_t round = static_cast<size_t>(i) / all.size(); round > 0)
+                info->name += " " + std::to_string(round + 1);
+            info->imgPath = PlayerInfoManager::FlagPath(info->nation);
+            info->score = 0;
+            info->level = 0;
+            roster->_botInfoQueue.push_back(std::move(info));
+        }
+    }
+
     // One more bot, as the match seats one, at a destination point drawn from all of them.
     void Seat() {
+        if (PlayerInfoManager::Instance()->_botInfoQueue.empty()) return;
+        // Each fish of the crowd at a point of its own while points last: two fish seated on one
+        // point meet blade first.
         const auto& points = arena->_targetLocations;
-        GameObject* at =
-            points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))].Get();
+        if (freePoints.empty())
+            for (size_t i = 0; i < points.size(); ++i) freePoints.push_back(i);
+        const size_t pick =
+            static_cast<size_t>(engine::Random::Range(0, static_cast<int>(freePoints.size())));
+        GameObject* at = points[freePoints[pick]].Get();
+        freePoints[pick] = freePoints.back();
+        freePoints.pop_back();
         GameObject* obj = arena->GetNewEnemy(0, at->GetTransform().Position().xy());
         if (!obj) return;
         ++arena->_botsSpawned;
-        obj->GetComponent<Player>()->SetPlayerInfo(arena->GetNewEnemyInfo(), false);
+        // Shielded for good, as the player's fish is: blades meet all over the crowd, and an
+        // unshielded crowd this dense kills most of itself within a second.
+        Player* bot = obj->GetComponent<Player>();
+        bot->_maxShieldTime = 1e9f;
+        bot->SetPlayerInfo(arena->GetNewEnemyInfo(), true);
         obj->GetComponent<EnemyController>()->InitControl();
     }
 };
@@ -325,6 +358,7 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(physics.BodyCount());
     state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
     state.counters["objects"] = static_cast<double>(stress->Objects());
+    state.counters["seated"] = static_cast<double>(stress->arena->_botsSpawned);
     state.counters["destinations"] = static_cast<double>(stress->destinations);
     state.counters["arena_w"] = 2 * stress->halfWidth;
     state.counters["steps_per_frame"] = figures.stepsPerFrame;
