@@ -31,6 +31,7 @@
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/SFXManager.h"
+#include "shell/TutorialManager.h"
 #include "shell/UIManager.h"
 
 using engine::GameObject;
@@ -234,6 +235,53 @@ void ArenaManager::OnConfirmChallengeObjective() {
     LayOutEnergy();
 
     if (_matchTimer) _matchTimer->StartTimer(_matchTimer->_timeLeft);
+}
+
+void ArenaManager::InitTutorial() {
+    TutorialManager* tutorial = _tutorialManager.Get();
+    if (!tutorial) {
+        GameLog::Warning("InitTutorial crash. _tutorialManager is null");
+        if (UIManager* ui = UIManager::Find()) ui->ShowMainView(true);
+        return;
+    }
+    GameManager::SetCurrentGameMode(Config::GAME_MODE::ARENA);
+    _isPlaying = true;
+    _isTutorial = true;
+    _isAllowPause = false;  // Escape offers to skip instead
+    _isPlayerRevived = false;
+    Show(_mapElement, true);
+    ShowMap(UserData::_selectedMap());
+
+    engine::Time::SetTimeScale(1);
+    engine::Time::SetFixedDeltaTime(DEFAULT_FIXED_DELTATIME);
+
+    if (_camera) {
+        engine::Transform& t = _camera->GetTransform();
+        t.SetPosition({0, 0, t.Position().z});
+    }
+    if (_player)
+        _player->SetPlayerInfo(PlayerInfoManager::Instance()->GetThisPlayerInfo(), false);
+    else
+        GameLog::Warning("InitTutorial crash. _player is null");
+
+    Show(_controllerUI, true);
+    Show(_gameUI, false);
+    PlayerController* pc =
+        _playerController ? _playerController.Get() : (_player ? _player->_pController.Get() : nullptr);
+    if (pc) {
+        pc->InitControl(false, true);
+        pc->DisableControl();
+        pc->GetGameObject()->SetActive(false);  // the fish shows with the stick
+    } else {
+        GameLog::Warning("InitTutorial crash. _playerController is null");
+    }
+
+    Show(_eclipseMask, false);
+    // Hidden for the whole tutorial, even when the ads finish starting after it began.
+    AdsManager::Instance()->HoldBanner(true);
+
+    tutorial->GetGameObject()->SetActive(true);
+    tutorial->ShowTutorialSequence();
 }
 
 void ArenaManager::StartControls(const char* caller) {

@@ -23,6 +23,7 @@ class Player;
 class PlayerController;
 class Timer;
 class TextLeaderBoard;
+class TutorialManager;
 namespace engine {
 class Text;
 }
@@ -78,6 +79,7 @@ public:
     engine::Ref<engine::GameObject> _warningLine;
     engine::Ref<engine::GameObject> _eclipseMask;
     engine::Ref<engine::GameObject> _resumeBlock;
+    engine::Ref<TutorialManager> _tutorialManager;  // the first-run tutorial, inactive until it runs
 
     // ---- match state ----
     std::vector<engine::Ref<Player>> _listBotPlayer;  // live bots, bosses included, in arrival order
@@ -85,6 +87,7 @@ public:
     bool _isPlaying = false;
     bool _isAllowPause = false;
     bool _isPlayerRevived = false;
+    bool _isTutorial = false;  // the tutorial holds the arena
     PlayerInfoPtr _playerKiller;
     std::deque<std::string> _bossNamePool;
 
@@ -97,6 +100,10 @@ public:
     // the clock holds the stage's time but waits, no bots yet); the objective's close starts it.
     void InitChallenge(int challengeId, int stageId);
     void OnConfirmChallengeObjective();
+    // The first run: the arena with the player's fish alone (no bots, clock or pick-ups), the stick
+    // shown, the HUD and the banner hidden, then the tutorial's steps. Without a tutorial in the
+    // scene the home screen shows instead (logged).
+    void InitTutorial();
     void InitDefaultState();
     // Shows map's background and scenery, hides the other maps' and makes map's destination points
     // the arena's; a map that was not built shows map 0 (logged).

@@ -291,6 +291,11 @@ void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const Local
 void AdsManager::ShowBannerAd(bool isShow) {
     if (isShow) {
         if (!_isAllowAds) return;
+        if (_bannerHeld) {
+            Log::Info("===> The banner waits: the tutorial holds it");
+            _bannerWaiting = true;
+            return;
+        }
         Log::Info("===> Request Show banner ad");
         Network().ShowBanner(BANNER_AD_ID);
         _bannerAdState = true;
@@ -299,6 +304,22 @@ void AdsManager::ShowBannerAd(bool isShow) {
     Log::Info("===> Request Hide banner ad");
     Network().HideBanner(BANNER_AD_ID);
     _bannerAdState = false;
+}
+
+void AdsManager::HoldBanner(bool hold) {
+    if (hold) {
+        if (_bannerHeld) return;
+        _bannerWaiting = _bannerAdState;
+        ShowBannerAd(false);
+        _bannerHeld = true;
+        return;
+    }
+    if (!_bannerHeld) return;
+    _bannerHeld = false;
+    if (_bannerWaiting) {
+        _bannerWaiting = false;
+        ShowBannerAd(true);
+    }
 }
 
 void AdsManager::SetAdsClearance(bool isAllow) {

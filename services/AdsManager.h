@@ -56,6 +56,10 @@ public:
     void ShowAdsRewarded(std::function<void()> callback, std::function<void()> callbackFailed);
     // True shows the banner when ads are allowed; false hides it whatever the switch.
     void ShowBannerAd(bool isShow);
+    // While held (the tutorial) the banner stays hidden: a show asked meanwhile, the ads' own start
+    // included, waits for the release, and so does a banner that was up when the hold began.
+    void HoldBanner(bool hold);
+    bool IsBannerHeld() const { return _bannerHeld; }
     // Switching ads off also takes the banner down.
     void SetAdsClearance(bool isAllow);
 
@@ -119,6 +123,8 @@ private:
     bool _adTimeValid = true;
     float _countDownTime = 0;
     bool _initAdsCalled = false;
+    bool _bannerHeld = false;
+    bool _bannerWaiting = false;          // a show is due when the hold ends
     std::optional<float> _mutedVolume;    // the master volume before the mute
     std::optional<float> _heldTimeScale;  // the time scale before the resume ad
 };

@@ -11,6 +11,8 @@
 #include "shell/GameManager.h"
 #include "shell/Popup.h"
 #include "shell/Popups/PauseView.h"
+#include "shell/Popups/TutorialSkipView.h"
+#include "shell/TutorialManager.h"
 #include "shell/UIManager.h"
 
 bool FlowPilot::Press(engine::Button* button) {
@@ -19,11 +21,33 @@ bool FlowPilot::Press(engine::Button* button) {
     return true;
 }
 
+void FlowPilot::SkipTutorial(GameManager& game, UIManager& ui) {
+    if (!_inTutorial) {
+        _inTutorial = true;
+        _wait = THINK;  // a look at the first step
+    }
+    _wait -= engine::Time::UnscaledDeltaTime();
+    if (_wait > 0) return;
+    Popup* top = ui.TopmostDialog();
+    TutorialSkipView* offer = ui._tutorialSkipView.Get();
+    if (top) {
+        if (top == offer && top->_isAllowClick && Press(offer->_btnSkip.Get())) _wait = THINK;
+        return;
+    }
+    game.OnEscape();
+    _wait = THINK;
+}
+
 void FlowPilot::Update() {
     GameManager* game = GameManager::Find();
     UIManager* ui = UIManager::Find();
     ArenaManager* arena = ArenaManager::Find();
     if (!game || !game->IsLoadingDone() || !ui || !arena) return;
+    if (TutorialManager::Running()) {
+        SkipTutorial(*game, *ui);
+        return;
+    }
+    _inTutorial = false;
     const MatchMakingView* mm = ui->_matchMakingView.Get();
     const bool handingOver = mm && mm->IsHandingOver();
     const bool running = arena->_isPlaying && !handingOver;

@@ -1,6 +1,7 @@
 #pragma once
-// Plays the screens around a match the way a player would, for headless runs and --autoplay: on the
-// home screen it presses play; after a match it hands the results to a ResultsPilot (which counts
+// Plays the screens around a match the way a player would, for headless runs and --autoplay: a
+// first run's tutorial it skips (Escape, then the offer's skip button); on the home screen it
+// presses play; after a match it hands the results to a ResultsPilot (which counts
 // the heads and leaves for home); a dialog on top it closes with its own close button; the revive
 // offer it lets run out. Every press goes through the real button after a short pause, so the flow
 // is the one a player walks. It writes down each match's summary the moment the match ends.
@@ -13,6 +14,8 @@
 namespace engine {
 class Button;
 }
+class GameManager;
+class UIManager;
 
 class FlowPilot : public engine::Component {
 public:
@@ -32,6 +35,7 @@ public:
 
 private:
     bool Press(engine::Button* button);
+    void SkipTutorial(GameManager& game, UIManager& ui);
     bool MoreToPlay() const { return _matches < 0 || static_cast<int>(_summaries.size()) < _matches; }
 
     float _wait = 0;
@@ -39,5 +43,6 @@ private:
     bool _leaving = false;  // past the cap: on the way home through the pause dialog
     double _matchStart = 0;
     bool _done = false;
+    bool _inTutorial = false;
     engine::Ref<engine::GameObject> _results;  // the ResultsPilot's object while it works
 };

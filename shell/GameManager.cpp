@@ -20,6 +20,7 @@
 #include "shell/LoadingScreen.h"
 #include "shell/Popup.h"
 #include "shell/SFXManager.h"
+#include "shell/TutorialManager.h"
 #include "shell/UIManager.h"
 
 namespace {
@@ -213,10 +214,23 @@ void GameManager::OnLoadingDone() {
     _loadingDone = true;
     UIManager* ui = Ui("OnLoadingDone");
     if (!ui) return;
-    // A first run (tutorial not completed) would go to the tutorial; this game has none, so every
-    // run lands on the home screen.
-    ui->ShowMainView(true);
-    if (_playOnLoad) OnClickPlay();
+    // The shortcut (--arena) goes home and presses play, first run or not.
+    if (_playOnLoad) {
+        ui->ShowMainView(true);
+        OnClickPlay();
+        return;
+    }
+    if (TutorialManager::IsTutorialDone()) {
+        ui->ShowMainView(true);
+        return;
+    }
+    // A first run: the tutorial, not the home screen.
+    if (ArenaManager* arena = ArenaManager::Find()) {
+        arena->InitTutorial();
+    } else {
+        engine::Log::Warning("GameManager.OnLoadingDone: no arena for the tutorial; home instead");
+        ui->ShowMainView(true);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,10 +395,15 @@ void GameManager::HandleKeys() {
         OnEscape();
         return;
     }
-    // P on a keyboard and Start on a pad are the pause button of a match.
+    // P on a keyboard and Start on a pad are the pause button of a match (in the tutorial, the
+    // offer to skip it).
     if (in.GetKeyDown(engine::KeyCode::P) || in.GetGamepadButtonDown(engine::GamepadButton::Start)) {
         ArenaManager* arena = ArenaManager::Find();
         UIManager* ui = UIManager::Find();
+        if (TutorialManager* tutorial = TutorialManager::Running()) {
+            if (!(ui && ui->TopmostDialog())) tutorial->OfferSkip();
+            return;
+        }
         if (arena && arena->_isPlaying && !(ui && ui->TopmostDialog())) arena->OnClickPause();
     }
 }
@@ -395,6 +414,10 @@ void GameManager::OnEscape() {
         // Only the topmost dialog answers, and only through its own close button.
         engine::Button* close = top->_btnClose.Get();
         if (close && close->GetGameObject()->ActiveInHierarchy() && top->_isAllowClick) close->Click();
+        return;
+    }
+    if (TutorialManager* tutorial = TutorialManager::Running()) {
+        tutorial->OfferSkip();
         return;
     }
     if (ArenaManager* arena = ArenaManager::Find(); arena && arena->_isPlaying) arena->OnClickPause();

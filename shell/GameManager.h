@@ -98,7 +98,8 @@ public:
     // A handled error, reported as one error line of the local log.
     static void ShowLogBugSnag(const std::string& mess);
 
-    // Escape: closes the topmost dialog that can be closed, else pauses a running match. Called by
+    // Escape: closes the topmost dialog that can be closed, else offers to skip the tutorial while it
+    // runs, else pauses a running match. Called by
     // Update on the key; public for the window loop's tests.
     void OnEscape();
     // The window lost focus: a running match pauses.

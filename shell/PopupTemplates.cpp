@@ -35,6 +35,7 @@
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/Popups/Toast.h"
+#include "shell/Popups/TutorialSkipView.h"
 #include "shell/UIManager.h"
 
 using namespace engine;
@@ -337,6 +338,14 @@ void WireConnectGGS(Parts& p) {
     view->_contentConnecting = connecting;
 }
 
+void WireTutorialSkip(Parts& p) {
+    auto* view = static_cast<TutorialSkipView*>(p.popup);
+    view->_btnContinue = AddWideButton(p.panel, "BtnContinue", "green", "Keep learning", {300, 112},
+                                       {-165, -150}, 40, nullptr);
+    view->_btnSkip = AddWideButton(p.panel, "BtnSkip", "orange", "Skip", {300, 112}, {165, -150}, 46,
+                                   "Sprites/UI/icon_play");
+}
+
 void WireWin(Parts& p) {
     ProgressionTemplates::BuildWinView(static_cast<WinView*>(p.popup), p.panel);
 }
@@ -534,6 +543,15 @@ const std::vector<DialogLook>& Dialogs() {
          {},
          AddDialog<ConnectGGSView>,
          WireConnectGGS},
+        {"Popups/TutorialSkipView",
+         "Skip Tutorial?",
+         Frame::Small,
+         "Sprites/UI/joystick_handle",
+         false,
+         "You can learn to steer and boost in your first match",
+         {},
+         AddDialog<TutorialSkipView>,
+         WireTutorialSkip},
     };
     return dialogs;
 }

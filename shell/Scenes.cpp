@@ -13,6 +13,7 @@
 #include "shell/HomeScreen.h"
 #include "shell/LoadingScreen.h"
 #include "shell/SFXManager.h"
+#include "shell/TutorialManager.h"
 #include "shell/UIManager.h"
 #include "shell/UiParts.h"
 
@@ -130,5 +131,6 @@ ArenaSceneObjects BuildGameScene(Engine& engine, const ArenaSceneOptions& option
         return out;
     }
     HomeScreen::Build(*game, *ui);
+    if (out._canvas && out._arena) TutorialManager::Build(out._canvas, *out._arena);
     return out;
 }

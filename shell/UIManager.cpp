@@ -34,6 +34,7 @@
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/Popups/Toast.h"
+#include "shell/Popups/TutorialSkipView.h"
 #include "shell/SFXManager.h"
 
 namespace {
@@ -126,6 +127,7 @@ void UIManager::LoadAllPopups() {
     made(_checkInternetView, static_cast<Popup*>(CreatePopup<ConnectionView>("Popups/CheckInternetView")));
     made(_dailyRewardView, CreatePopup<DailyRewardView>("Popups/DailyRewardView"));
     made(_connectGGSView, CreatePopup<ConnectGGSView>("Popups/ConnectGGSView"));
+    made(_tutorialSkipView, CreatePopup<TutorialSkipView>("Popups/TutorialSkipView"));
     // Every dialog stays hidden until its show operation; their creation-time set-up has run.
     for (Popup* p :
          {static_cast<Popup*>(_reviveView.Get()), static_cast<Popup*>(_shopView.Get()),
@@ -136,7 +138,7 @@ void UIManager::LoadAllPopups() {
           static_cast<Popup*>(_selectChallengeView.Get()), static_cast<Popup*>(_stageCompleteView.Get()),
           static_cast<Popup*>(_challengeResultView.Get()), static_cast<Popup*>(_challengeInfoView.Get()),
           _checkInternetView.Get(), static_cast<Popup*>(_dailyRewardView.Get()),
-          static_cast<Popup*>(_connectGGSView.Get())})
+          static_cast<Popup*>(_connectGGSView.Get()), static_cast<Popup*>(_tutorialSkipView.Get())})
         if (p) p->GetGameObject()->SetActive(false);
 }
 
@@ -340,4 +342,8 @@ void UIManager::ShowDailyRewardView() {
 
 void UIManager::ShowConnectGGSView() {
     if (ConnectGGSView* d = Raise(_connectGGSView, "ConnectGGSView")) d->OnFadeIn();
+}
+
+void UIManager::ShowTutorialSkipView() {
+    if (TutorialSkipView* d = Raise(_tutorialSkipView, "TutorialSkipView")) d->OnFadeIn();
 }

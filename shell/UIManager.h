@@ -26,6 +26,7 @@ class StageCompleteView;
 class TextCombo;
 class TextEvent;
 class Toast;
+class TutorialSkipView;
 class UnlockView;
 class WinView;
 struct ItemShopData;
@@ -83,6 +84,7 @@ public:
     PopupRef<Popup> _checkInternetView;  // a ConnectionView
     PopupRef<DailyRewardView> _dailyRewardView;
     PopupRef<ConnectGGSView> _connectGGSView;
+    PopupRef<TutorialSkipView> _tutorialSkipView;
 
     int _lastComboText = -1;  // banner shown last, -1 before any
     int _comboTextCount = 0;
@@ -131,6 +133,7 @@ public:
     void ShowCheckInternet();
     void ShowDailyRewardView();
     void ShowConnectGGSView();
+    void ShowTutorialSkipView();
 
 private:
     template <class T>

@@ -158,6 +158,8 @@ void Autopilot::SetBoost(bool boost) {
 void Autopilot::Update() {
     PlayerController* pc = _controller.Get();
     if (!pc || !pc->_isInit || !IsAlive(_player.Get()) || !ArenaManager::Exists()) return;
+    // The tutorial is the player's own: the stick and the boost teach there.
+    if (ArenaManager::Instance()->_isTutorial) return;
     const float dt = engine::Time::DeltaTime();
     if (dt <= 0) return;
     if (_randomSteer) {

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/graphic.h"
 #include "shell/SFXManager.h"
+#include "shell/TutorialManager.h"
 
 using engine::Log;
 using engine::Vec2;
@@ -141,7 +142,8 @@ void PlayerController::InitControl(bool isContinue, bool isTut) {
     }
     _lastDirection = {1, 0};
     if (_rigidbody) _rigidbody->SetVelocity(_lastDirection * _speed);
-    if (_joystick) _joystick->Reset();
+    // The tutorial starts steering from the stick's first touch: that finger keeps steering.
+    if (_joystick && !(isTut && _joystick->IsTouched())) _joystick->Reset();
     if (_model) _model->GetTransform().SetRotation(270);  // facing right
     UpdatePlayerMovement();
     _isBoost = false;
@@ -190,6 +192,7 @@ void PlayerController::StartBoost() {
     UpdatePlayerMovement();
     if (_model) _model->ToggleAnimTimeScale(10);
     SFXManager::Instance()->PlaySprint(true);
+    TutorialManager::OnBoostStart();
 }
 
 void PlayerController::EndBoost() {
@@ -249,6 +252,7 @@ void GameJoystick::OnTouchDown() {
         return;
     }
     arrow->SetActive(true);
+    TutorialManager::OnJoystickTouchDown();
 }
 
 void GameJoystick::OnTouchUp() {

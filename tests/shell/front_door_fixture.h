@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arena/ArenaManager.h"
+#include "core/UserData.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -36,6 +37,9 @@ protected:
     void SetUp() override {
         engine::Log::SetQuiet(true);
         engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        // A returning player: the loading screen lands on the home screen (the tutorial's tests
+        // start from a first run).
+        UserData::_tutorialIndex(1);
         engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
         engine::Device::Current().Reset();
         _engine = std::make_unique<engine::Engine>(7u);

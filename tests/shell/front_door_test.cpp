@@ -85,7 +85,7 @@ TEST_F(FrontDoorTest, TheLoadingTimelineEndsOnTheHomeScreenAtThreePointSix) {
     EXPECT_TRUE(_game->_loadingScreen) << "it fades for a second more";
     Seconds(1.1);
     EXPECT_FALSE(_game->_loadingScreen) << "gone at 4.6 s";
-    EXPECT_EQ(UserData::_tutorialIndex(), 0) << "a first run lands home too";
+    EXPECT_EQ(UserData::_tutorialIndex(), 1) << "a returning player's run lands home";
 }
 
 TEST_F(FrontDoorTest, TheLoadingScreenNeverHandsOverBeforeTheGameSceneIsReady) {

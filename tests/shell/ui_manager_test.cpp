@@ -49,6 +49,7 @@
 #include "shell/Popups/TextCombo.h"
 #include "shell/Popups/TextEvent.h"
 #include "shell/Popups/Toast.h"
+#include "shell/Popups/TutorialSkipView.h"
 #include "shell/UIManager.h"
 #include "tests/support/UiFixture.h"
 
@@ -94,7 +95,8 @@ std::vector<std::pair<std::string, Popup*>> Created(UIManager* m) {
             {"ChallengeInfoView", m->_challengeInfoView.Get()},
             {"CheckInternetView", m->_checkInternetView.Get()},
             {"DailyRewardView", m->_dailyRewardView.Get()},
-            {"ConnectGGSView", m->_connectGGSView.Get()}};
+            {"ConnectGGSView", m->_connectGGSView.Get()},
+            {"TutorialSkipView", m->_tutorialSkipView.Get()}};
 }
 
 bool Under(const GameObject* obj, const GameObject* root) {
@@ -197,6 +199,8 @@ TEST_F(UIManagerTest, EveryShowOperationRaisesAndOpensItsDialog) {
          true},
         {"lucky wheel", [m] { m->ShowDailyRewardView(); }, [m] { return m->_dailyRewardView.Get(); }, false},
         {"games services", [m] { m->ShowConnectGGSView(); }, [m] { return m->_connectGGSView.Get(); }, false},
+        {"tutorial skip", [m] { m->ShowTutorialSkipView(); }, [m] { return m->_tutorialSkipView.Get(); },
+         false},
     };
     ASSERT_EQ(cases.size(), Created(ui).size()) << "one show operation per created dialog";
     for (const Case& c : cases) {

@@ -23,6 +23,7 @@ import flags     # noqa: E402
 import ui        # noqa: E402
 import ads       # noqa: E402
 import screens   # noqa: E402
+import tutorial  # noqa: E402
 import welcome   # noqa: E402
 import artdoc    # noqa: E402
 
@@ -148,6 +149,8 @@ def build():
         put("Ads/banner_%s.svg" % a[0], ads.banner_svg(i))
     put("Ads/ad_tag.svg", ads.ad_tag_svg())
     for rel, draw in screens.SPRITES.items():
+        put(rel, draw())
+    for rel, draw in tutorial.SPRITES.items():
         put(rel, draw())
     welcome.build(put)
     return out, anchors
