@@ -285,8 +285,9 @@ void DailyRewardView::ReceiveFishHead(int totalHead) {
         engine::GameObject* obj = engine::Instantiate(*tpl->GetGameObject(), parent);
         obj->SetActive(true);
         obj->GetTransform().SetLocalPosition({0, 0, 0});
-        obj->GetComponent<Toast>()->ShowToast("+" + std::to_string(totalHead), UIManager::TOAST_HEIGHT,
-                                              UIManager::TOAST_TIME);
+        std::string gain = "+";
+        gain += std::to_string(totalHead);
+        obj->GetComponent<Toast>()->ShowToast(gain, UIManager::TOAST_HEIGHT, UIManager::TOAST_TIME);
     }
     SetRightPanel();
 }
