@@ -224,6 +224,7 @@ int RunHeadless(const Options& opt) {
 int RunWindow(const Options& opt) {
     engine::Engine engine(opt.seed);
     engine::AppOptions ao;
+    ao.title = "Bladefin";
     ao.width = opt.width;
     ao.height = opt.height;
     ao.fullscreen = opt.fullscreen;

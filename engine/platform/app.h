@@ -36,7 +36,7 @@ class FrameOverlay;
 struct AppOptions {
     int width = 1280;
     int height = 720;
-    std::string title = "Bladefin";
+    std::string title;  // the window's caption, given by the game
     bool fullscreen = false;
     bool headless = false;
     std::string fontPath;        // empty: the system's DejaVu font
