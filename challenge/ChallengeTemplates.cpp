@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_fit.h"
 #include "progression/ItemPictures.h"
 
 using namespace engine;
@@ -160,6 +161,13 @@ void BuildStageCompleteView(StageCompleteView* view, GameObject* panel) {
 void BuildChallengeResultView(ChallengeResultView* view, GameObject* panel, Text* title) {
     ResizePanel(panel, {1400, 860});
     view->_textResult = title;
+    if (title) {
+        // The title is "Stage Completed" or "Stage Failed": kept inside its ribbon, and without the
+        // drop shadow, which would keep the first text.
+        title->GetGameObject()->AddComponent<TextFit>()->SetMinScale(0.6f);
+        if (GameObject* ribbon = title->GetGameObject()->Parent())
+            if (GameObject* shadow = ribbon->FindChild("TitleShadow")) shadow->SetActive(false);
+    }
     view->_listFrameResult = {"Sprites/UI/card_locked", "Sprites/UI/card_selected"};
 
     // Left: the reward weapon in the frame of the result.

@@ -25,6 +25,9 @@ namespace {
 constexpr Vec2 TOP_LEFT{0, 1};
 constexpr Vec2 TOP_RIGHT{1, 1};
 constexpr Vec2 BOTTOM{0.5f, 0};
+// Height of the menu buttons' centres above the bottom edge: their captions end above the banner
+// advertisement's strip (130 units high).
+constexpr float BOTTOM_ROW = 320;
 
 // The player's fish in the middle of the home screen: the selected skin, bobbing gently (real
 // time, so it moves while anything else waits).
@@ -80,7 +83,7 @@ GameObject* Build(GameManager& game, UIManager& ui) {
     // Darker sea at the top and the bottom, so the buttons and captions read over any map.
     Image* top = AddImage(root, "ShadeTop", "Sprites/UI/home_shade", {1920, 300}, {0, -150}, {0.5f, 1});
     top->SetPreserveAspect(false);
-    Image* bottom = AddImage(root, "ShadeBottom", "Sprites/UI/home_shade", {1920, 340}, {0, 170}, BOTTOM);
+    Image* bottom = AddImage(root, "ShadeBottom", "Sprites/UI/home_shade", {1920, 440}, {0, 220}, BOTTOM);
     bottom->SetPreserveAspect(false);
     bottom->GetTransform().SetLocalScale({1, -1, 1});
 
@@ -132,33 +135,34 @@ GameObject* Build(GameManager& game, UIManager& ui) {
     // ---- middle: logo and fish ----
     AddImage(root, "Logo", "Sprites/UI/logo", {860, 330}, {0, 300});
     GameObject* fishObj = CreateUiObject("HomeFish", root);
-    Place(fishObj, CENTRE, {400, 400}, {0, -10});
+    Place(fishObj, CENTRE, {360, 360}, {0, 10});
     auto* fishImg = fishObj->AddComponent<Image>();
     fishImg->SetPreserveAspect(true);
     fishImg->SetRaycastTarget(false);
     fishObj->AddComponent<HomeFish>()->_image = fishImg;
 
-    // ---- bottom: play in the middle, two menu buttons on each side ----
-    Button* play = AddWideButton(root, "BtnPlay", "green", "PLAY", {520, 200}, {0, 170}, 92,
+    // ---- bottom: play in the middle, two menu buttons on each side, all clear of the banner
+    // advertisement along the bottom edge ----
+    Button* play = AddWideButton(root, "BtnPlay", "green", "PLAY", {520, 200}, {0, BOTTOM_ROW - 55}, 92,
                                  "Sprites/UI/icon_play", BOTTOM);
     play->AddListener([] {
         if (GameManager* gm = GameManager::Find()) gm->OnClickPlay();
     });
-    Button* shop = AddMenuButton(root, "BtnShop", "orange", "icon_shop", "Shop", {-720, 230}, BOTTOM);
+    Button* shop = AddMenuButton(root, "BtnShop", "orange", "icon_shop", "Shop", {-720, BOTTOM_ROW}, BOTTOM);
     shop->AddListener([] {
         if (GameManager* gm = GameManager::Find()) gm->OnClickShop();
     });
     Button* challenge =
-        AddMenuButton(root, "BtnChallenge", "red", "icon_challenge", "Challenge", {-470, 230}, BOTTOM);
+        AddMenuButton(root, "BtnChallenge", "red", "icon_challenge", "Challenge", {-470, BOTTOM_ROW}, BOTTOM);
     challenge->AddListener([] {
         if (GameManager* gm = GameManager::Find()) gm->OnClickChallenge();
     });
-    Button* map = AddMenuButton(root, "BtnMap", "green", "icon_map", "Map", {470, 230}, BOTTOM);
+    Button* map = AddMenuButton(root, "BtnMap", "green", "icon_map", "Map", {470, BOTTOM_ROW}, BOTTOM);
     map->AddListener([] {
         if (GameManager* gm = GameManager::Find()) gm->OnClickSelectMap();
     });
-    Button* wheel =
-        AddMenuButton(root, "BtnDailyReward", "orange", "icon_wheel", "Lucky Wheel", {720, 230}, BOTTOM);
+    Button* wheel = AddMenuButton(root, "BtnDailyReward", "orange", "icon_wheel", "Lucky Wheel",
+                                  {720, BOTTOM_ROW}, BOTTOM);
     wheel->AddListener([] {
         if (GameManager* gm = GameManager::Find()) gm->OnClickDailyReward();
     });

@@ -247,11 +247,13 @@ Button* AddWideButton(GameObject* parent, const std::string& name, const char* c
     b->GetComponent<Image>()->SetPreserveAspect(false);
     GameObject* obj = b->GetGameObject();
     const float iconSize = size.y * 0.56f;
-    const float shift = icon ? iconSize * 0.45f : 0;
     if (icon)
         AddImage(obj, "Icon", icon, {iconSize, iconSize}, {-size.x * 0.5f + size.y * 0.55f, size.y * 0.05f});
-    AddLabel(obj, "Label", label, fontSize, {1, 1, 1, 1}, {size.x - 40 - shift * 2, size.y * 0.8f},
-             {shift, size.y * 0.06f}, LABEL_SHADOW);
+    // The label is centred in what the icon leaves of the face, so the two never touch.
+    const float left = icon ? size.y * 0.83f + 8 : 20;
+    const float width = size.x - left - 20;
+    AddLabel(obj, "Label", label, fontSize, {1, 1, 1, 1}, {width, size.y * 0.8f},
+             {-size.x * 0.5f + left + width * 0.5f, size.y * 0.06f}, LABEL_SHADOW);
     return b;
 }
 
@@ -287,9 +289,9 @@ void AddSwitches(Parts& p, float y) {
 void WirePause(Parts& p) {
     auto* view = static_cast<PauseView*>(p.popup);
     AddSwitches(p, 66);
-    view->_btnHome = AddWideButton(p.panel, "BtnHome", "orange", "Home", {290, 112}, {-160, -150}, 46,
+    view->_btnHome = AddWideButton(p.panel, "BtnHome", "orange", "Home", {310, 112}, {-163, -150}, 40,
                                    "Sprites/UI/icon_home");
-    view->_btnResume = AddWideButton(p.panel, "BtnResume", "green", "Resume", {290, 112}, {160, -150}, 46,
+    view->_btnResume = AddWideButton(p.panel, "BtnResume", "green", "Resume", {310, 112}, {163, -150}, 40,
                                      "Sprites/UI/icon_play");
 }
 
@@ -392,6 +394,7 @@ void WireChallengeResult(Parts& p) {
 }
 
 void WireChallengeInfo(Parts& p) {
+    if (p.line) p.line->SetFontSize(48);  // the stage's goal, the one thing this dialog says
     static_cast<ChallengeInfoView*>(p.popup)->_textDescription = p.line;
 }
 

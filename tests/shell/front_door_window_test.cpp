@@ -1,0 +1,198 @@
+// The front door in a real window under X, read back from screenshots: the loading screen with its
+// logo and filling bars, the home screen with every button clear of the banner advertisement, the
+// settings dialog over the home screen and the pause dialog over a match, each opened by a tap.
+// Without a DISPLAY the suite starts its own Xvfb; BLADEFIN_SHOTS=dir keeps the pictures.
+#include <string>
+#include <vector>
+
+#include "arena/ArenaManager.h"
+#include "arena/match/Timer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "progression/MatchMakingView.h"
+#include "services/local/HouseAdView.h"
+#include "services/local/LocalAdNetwork.h"
+#include "services/local/LocalServices.h"
+#include "shell/LoadingScreen.h"
+#include "shell/Popups/PauseView.h"
+#include "shell/Popups/SettingView.h"
+#include "tests/support/GameWindow.h"
+
+using namespace test_support;
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+bool Greenish(Rgb c) {
+    return c.g > c.r + 30 && c.g > c.b + 20;
+}
+bool Reddish(Rgb c) {
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
+bool White(Rgb c) {
+    return c.r > 215 && c.g > 215 && c.b > 215;
+}
+// The logo's lettering: orange to yellow.
+bool Golden(Rgb c) {
+    return c.r > 200 && c.g > 110 && c.b < 110;
+}
+
+bool Overlap(Rect a, Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class FrontDoorWindowTest : public GameWindow {
+protected:
+    GameObject* HomePart(const std::string& name) const {
+        GameObject* part = Named(Ui()->_mainView.Get(), name);
+        EXPECT_NE(part, nullptr) << name;
+        return part;
+    }
+    static GameObject* Banner() {
+        HouseAdView* view = LocalServices::Instance()->Ads().View();
+        return view ? view->_banner.Get() : nullptr;
+    }
+    static Rect CanvasRect(const GameObject* obj) {
+        return obj->GetComponent<engine::RectTransform>()->CanvasRect();
+    }
+    ArenaManager* Arena() const { return ArenaManager::Find(); }
+    // A descendant by name, at any depth.
+    static GameObject* Named(GameObject* root, const std::string& name) {
+        if (!root) return nullptr;
+        if (root->Name() == name) return root;
+        for (GameObject* child : root->Children())
+            if (GameObject* found = Named(child, name)) return found;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_P(FrontDoorWindowTest, TheLoadingScreenShowsTheLogoAndTheBarsFillingTowardsEachOther) {
+    Boot(true);
+    LoadingScreen* loading = _game->_loadingScreen.Get();
+    ASSERT_NE(loading, nullptr);
+    Seconds(0.75);  // the bars half full
+    auto pic = Shot("loading");
+    ASSERT_TRUE(pic->Ok());
+    GameObject* logo = loading->_bg->FindChild("Logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_GT(Share(*pic, logo, Golden), 0.04) << "the title's letters";
+    // Each bar is filled from its outer end: green there, the empty track at its inner end.
+    for (LoadingSlider* bar : {loading->_sliderLeft.Get(), loading->_sliderRight.Get()}) {
+        SCOPED_TRACE(bar->GetGameObject()->Name());
+        const float outer = bar->_fromRight ? 0.92f : 0.08f, inner = bar->_fromRight ? 0.08f : 0.92f;
+        const Rgb filled = At(*pic, bar->GetGameObject(), {outer, 0.5f});
+        const Rgb empty = At(*pic, bar->GetGameObject(), {inner, 0.5f});
+        EXPECT_TRUE(Greenish(filled)) << filled.r << "," << filled.g << "," << filled.b;
+        EXPECT_GT(Distance(filled, empty), 60) << "the unfilled part is the bare track";
+    }
+    ASSERT_TRUE(RunUntil([] { return HomeShown(); }, 4));
+    Seconds(1.2);
+    EXPECT_FALSE(_game->_loadingScreen) << "faded out and gone";
+}
+
+TEST_P(FrontDoorWindowTest, TheHomeScreenShowsEveryButtonWithItsCaptionClearOfTheBanner) {
+    BootToHome();
+    GameObject* banner = Banner();
+    ASSERT_TRUE(banner && banner->ActiveInHierarchy()) << "the banner advertisement is up at home";
+    auto pic = Shot("home");
+    ASSERT_TRUE(pic->Ok());
+    const Rect strip = CanvasRect(banner);
+    struct Part {
+        const char* name;
+        bool (*colour)(Rgb);
+    };
+    const std::vector<Part> buttons = {{"BtnPlay", Greenish},       {"BtnShop", nullptr},
+                                       {"BtnChallenge", Reddish},   {"BtnMap", Greenish},
+                                       {"BtnDailyReward", nullptr}, {"BtnSetting", nullptr},
+                                       {"BtnLeaderBoard", nullptr}, {"BtnAvatar", nullptr}};
+    for (const Part& b : buttons) {
+        SCOPED_TRACE(b.name);
+        GameObject* button = HomePart(b.name);
+        ASSERT_TRUE(button && button->ActiveInHierarchy());
+        EXPECT_FALSE(Overlap(CanvasRect(button), strip)) << "under the banner";
+        if (b.colour) {
+            EXPECT_GT(Share(*pic, button, b.colour), 0.3) << "its face";
+            // Its lower edge too, where a banner over it would show.
+            const Rgb low = At(*pic, button, {0.5f, 0.12f});
+            EXPECT_TRUE(b.colour(low)) << low.r << "," << low.g << "," << low.b;
+        }
+        if (GameObject* caption = button->FindChild("Caption")) {
+            EXPECT_FALSE(Overlap(CanvasRect(caption), strip)) << "its caption under the banner";
+            EXPECT_GT(Share(*pic, caption, White, 0.02f), 0.04) << "its caption is written";
+        }
+    }
+    EXPECT_GT(Share(*pic, HomePart("Logo"), Golden), 0.04);
+    EXPECT_GT(Share(*pic, HomePart("NameField"), White, 0.02f), 0.03) << "the player's name";
+}
+
+TEST_P(FrontDoorWindowTest, TheSettingsDialogOpensOverTheDimmedHomeScreenWithItsThreeSwitches) {
+    BootToHome();
+    GameObject* logo = HomePart("Logo");
+    auto before = Shot("home_before_settings");
+    Tap(HomePart("BtnSetting"));
+    SettingView* view = Ui()->_settingView.Get();
+    ASSERT_TRUE(RunUntil([view] { return AtRest(view); }, 2));
+    auto pic = Shot("settings");
+    ASSERT_TRUE(pic->Ok());
+    // The mask dims whatever of the home screen shows round the panel.
+    const Vec2 corner{0.03f, 0.5f};
+    EXPECT_LT(Brightness(At(*pic, logo, corner)), 0.75 * Brightness(At(*before, logo, corner)) + 0.01);
+    for (engine::Toggle* t : {view->_tgMusic.Get(), view->_tgSound.Get(), view->_tgVibrate.Get()}) {
+        ASSERT_NE(t, nullptr);
+        SCOPED_TRACE(t->GetGameObject()->Name());
+        const Rgb face = At(*pic, t->GetGameObject(), {0.5f, 0.25f});
+        EXPECT_TRUE(face.b > face.r + 50) << "a switch whose setting is on shows its blue face: " << face.r
+                                          << "," << face.g << "," << face.b;
+        EXPECT_GT(Share(*pic, t->GetGameObject(), White), 0.05) << "its icon";
+    }
+    // Muting the music turns its switch red.
+    Tap(view->_tgMusic->GetGameObject());
+    Frames(2);
+    auto muted = Shot("settings_music_muted");
+    const Rgb face = At(*muted, view->_tgMusic->GetGameObject(), {0.5f, 0.25f});
+    EXPECT_TRUE(Reddish(face)) << face.r << "," << face.g << "," << face.b;
+    Tap(view->_btnClose->GetGameObject());
+    ASSERT_TRUE(RunUntil([view] { return !Showing(view); }, 2));
+}
+
+TEST_P(FrontDoorWindowTest, ThePauseDialogHoldsTheMatchUnderItsMaskWithHomeAndResume) {
+    BootToHome();
+    Tap(Ui()->_btnPlay.Get());
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            return Arena()->_isPlaying && !Ui()->_matchMakingView->IsHandingOver() &&
+                   !Showing(Ui()->_matchMakingView.Get());
+        },
+        6));
+    Seconds(2);
+    GameObject* pause = Named(Arena()->_gameUI.Get(), "PauseButton");
+    ASSERT_NE(pause, nullptr);
+    auto running = Shot("match");
+    Tap(pause);
+    PauseView* view = Ui()->_pauseView.Get();
+    ASSERT_TRUE(RunUntil([view] { return AtRest(view); }, 2));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    auto pic = Shot("pause");
+    ASSERT_TRUE(pic->Ok());
+    EXPECT_LT(MeanBrightness(*pic, Arena()->_matchTimer->_lbTime->GetGameObject()),
+              0.8 * MeanBrightness(*running, Arena()->_matchTimer->_lbTime->GetGameObject()) + 0.01)
+        << "the clock's plate is dimmed under the mask";
+    for (engine::Button* b : {view->_btnHome.Get(), view->_btnResume.Get()}) {
+        ASSERT_NE(b, nullptr);
+        SCOPED_TRACE(b->GetGameObject()->Name());
+        EXPECT_GT(MeanBrightness(*pic, b->GetGameObject()), 0.25) << "a lit button on the panel";
+        EXPECT_GT(Share(*pic, b->GetGameObject(), White, 0.02f), 0.03) << "its icon or label";
+    }
+    for (engine::Toggle* t : {view->_tgMusic.Get(), view->_tgSound.Get(), view->_tgVibrate.Get()})
+        EXPECT_GT(Share(*pic, t->GetGameObject(), White), 0.05) << t->GetGameObject()->Name();
+    Tap(view->_btnResume->GetGameObject());
+    ASSERT_TRUE(RunUntil([view] { return !Showing(view); }, 2));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, FrontDoorWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),
+                         WindowSizeName);
