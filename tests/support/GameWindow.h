@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/UserData.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -108,6 +109,7 @@ protected:
         if (!_why.empty()) GTEST_SKIP() << "no display: " << _why;
         engine::Log::SetQuiet(true);
         engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        UserData::_tutorialIndex(1);  // a returning player: the loading screen lands home
         _previousRoot = engine::Resources::Current().Root();
         engine::Resources::Current().SetRoot(BLADEFIN_CONTENT_DIR);
         engine::Device::Current().Reset();
