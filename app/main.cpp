@@ -31,6 +31,7 @@
 #include "shell/FlowPilot.h"
 #include "shell/GameManager.h"
 #include "shell/Scenes.h"
+#include "shell/WindowSettings.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    WindowSettings::Given given;  // what the command line set of the window itself
     std::string profile;
     std::string content = DefaultContentFolder().string();
     std::string font;
@@ -228,6 +230,8 @@ int RunWindow(const Options& opt) {
     ao.width = opt.width;
     ao.height = opt.height;
     ao.fullscreen = opt.fullscreen;
+    // The window as the player left it, where the command line does not say.
+    WindowSettings::ApplyTo(ao, opt.given);
     ao.fontPath = opt.font;
     ao.maxFrames = opt.frames;
     ao.screenshotPath = opt.screenshot;
@@ -246,6 +250,8 @@ int RunWindow(const Options& opt) {
     app.Run();
     // Closed at any moment: what the player was typing is kept, then everything goes in order.
     if (game) game->OnApplicationQuit();
+    WindowSettings::SaveFullscreen(app.IsFullscreen());
+    WindowSettings::SavePlacement(app.WindowedPlacement());
     return 0;
 }
 
@@ -262,9 +268,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--quiet", opt.quiet, "Silence the debug log on stderr");
     cli.add_option("--profile", opt.profile, "Profile database file (default: the user's data folder)");
     cli.add_option("--content", opt.content, "Folder of the game's content (tables, art, sounds)");
-    cli.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
-    cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::PositiveNumber);
-    cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::PositiveNumber);
+    CLI::Option* fullscreen =
+        cli.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
+    CLI::Option* width =
+        cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::PositiveNumber);
+    CLI::Option* height =
+        cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--font", opt.font, "TrueType font for the game's texts (default: DejaVu Sans Bold)");
     cli.add_option("--screenshot", opt.screenshot, "With --frames: write the last frame to this PNG");
     cli.add_flag("--arena", opt.arena,
@@ -286,6 +295,8 @@ int main(int argc, char** argv) {
                    "Headless: play one stage of this challenge (0-2) and print its result line");
     cli.add_option("--stage", opt.stage, "With --challenge: the stage (0-9), the profile's next one");
     CLI11_PARSE(cli, argc, argv);
+    opt.given.size = width->count() > 0 || height->count() > 0;
+    opt.given.fullscreen = fullscreen->count() > 0;
 
     engine::Log::SetName("bladefin");
     engine::Log::SetQuiet(opt.quiet);

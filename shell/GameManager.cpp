@@ -4,6 +4,7 @@
 
 #include "arena/ArenaManager.h"
 #include "arena/templates/Catalogues.h"
+#include "core/KeyBindings.h"
 #include "core/PlayerInfoManager.h"
 #include "core/UserData.h"
 #include "engine/core/engine.h"
@@ -22,6 +23,7 @@
 #include "shell/SFXManager.h"
 #include "shell/TutorialManager.h"
 #include "shell/UIManager.h"
+#include "shell/WindowSettings.h"
 
 namespace {
 
@@ -145,6 +147,8 @@ void GameManager::Awake() {
     engine::Device& device = engine::Device::Current();
     _focusHandle = device.SubscribeFocus([this](bool hasFocus) { OnFocusChanged(hasFocus); });
     if (!_sceneBuilder) return;  // made on demand: it only keeps the game mode
+    KeyBindings::Load();
+    _fullscreenSeen = device.IsFullscreen();
     device.SetTargetFrameRate(TARGET_FRAME_RATE);
     device.SetVSyncCount(0);
     engine::AutoRotation landscape;
@@ -369,6 +373,15 @@ void GameManager::ShowLogBugSnag(const std::string& mess) {
 void GameManager::Update() {
     CheckConnection();
     HandleKeys();
+    KeepWindowChoice();
+}
+
+void GameManager::KeepWindowChoice() {
+    if (!_sceneBuilder) return;
+    const bool fullscreen = engine::Device::Current().IsFullscreen();
+    if (fullscreen == _fullscreenSeen) return;
+    _fullscreenSeen = fullscreen;
+    WindowSettings::SaveFullscreen(fullscreen);
 }
 
 void GameManager::CheckConnection() {
@@ -395,9 +408,9 @@ void GameManager::HandleKeys() {
         OnEscape();
         return;
     }
-    // P on a keyboard and Start on a pad are the pause button of a match (in the tutorial, the
-    // offer to skip it).
-    if (in.GetKeyDown(engine::KeyCode::P) || in.GetGamepadButtonDown(engine::GamepadButton::Start)) {
+    // The pause keys (P unless the player bound others) and Start on a pad are the pause button of
+    // a match (in the tutorial, the offer to skip it).
+    if (KeyBindings::PauseDown() || in.GetGamepadButtonDown(engine::GamepadButton::Start)) {
         ArenaManager* arena = ArenaManager::Find();
         UIManager* ui = UIManager::Find();
         if (TutorialManager* tutorial = TutorialManager::Running()) {

@@ -111,6 +111,8 @@ private:
     engine::Routine BuildGameScene();
     void CheckConnection();
     void HandleKeys();
+    // F11 or the settings switched the window: the choice goes to the profile.
+    void KeepWindowChoice();
 
     bool _sceneLoaded = false;
     bool _loadingDone = false;
@@ -120,4 +122,5 @@ private:
     bool _wasReachable = true;
     bool _offlineNoticePending = false;
     int64_t _focusHandle = 0;
+    bool _fullscreenSeen = false;
 };

@@ -8,6 +8,7 @@
 #include "challenge/ChallengeTemplates.h"
 #include "challenge/SelectChallengeView.h"
 #include "challenge/StageCompleteView.h"
+#include "core/KeyBindings.h"
 #include "engine/core/log.h"
 #include "engine/ui/alpha_group.h"
 #include "engine/ui/button.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "progression/DailyRewardView.h"
+#include "engine/ui/text_fit.h"
 #include "progression/EndGameView.h"
 #include "progression/MatchMakingView.h"
 #include "progression/PreMatchTemplates.h"
@@ -26,6 +28,7 @@
 #include "progression/WinView.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
+#include "shell/Popups/KeyPromptView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
 #include "shell/Popups/ResumeBlock.h"
@@ -110,7 +113,7 @@ Button* AddIconButton(GameObject* parent, const std::string& name, const std::st
 
 // ---- dialog frames ----
 
-enum class Frame { Large, Small, Art };
+enum class Frame { Large, Small, Wide, Art };
 
 struct FrameLook {
     const char* sprite;
@@ -126,6 +129,8 @@ struct FrameLook {
 const FrameLook& LookOf(Frame f) {
     static const FrameLook large{"Sprites/UI/panel", {1000, 680}, {680, 130}, 60, 250, 40, -185, 40};
     static const FrameLook small{"Sprites/UI/panel_small", {720, 480}, {580, 112}, 50, 160, 36, -120, 34};
+    static const FrameLook wide{"Sprites/UI/panel", {1440, 920}, {680, 130}, 62, 250, 40, -185, 40};
+    if (f == Frame::Wide) return wide;
     return f == Frame::Small ? small : large;
 }
 
@@ -259,7 +264,7 @@ Button* AddWideButton(GameObject* parent, const std::string& name, const char* c
 
 // One mute switch: a round button whose face and icon follow its toggle, with its caption under it.
 Toggle* AddSwitch(GameObject* panel, const std::string& name, const char* icon, const std::string& caption,
-                  Vec2 pos) {
+                  Vec2 pos, int captionSize = 30) {
     constexpr float SIZE = 136;
     Image* face = AddImage(panel, name, "Sprites/UI/button_round_blue", {SIZE, SIZE}, pos);
     face->SetRaycastTarget(true);
@@ -275,15 +280,17 @@ Toggle* AddSwitch(GameObject* panel, const std::string& name, const char* icon, 
     look->_icon = glyph;
     look->_iconOn = std::string("Sprites/UI/") + icon;
     look->_iconMuted = std::string("Sprites/UI/") + icon + "_off";
-    AddLabel(panel, name + "Caption", caption, 30, INK, {220, 44}, {pos.x, pos.y - 96}, {0, 0, 0, 0});
+    AddLabel(panel, name + "Caption", caption, captionSize, INK, {240, captionSize + 14.0f},
+             {pos.x, pos.y - 96}, {0, 0, 0, 0});
     return toggle;
 }
 
-void AddSwitches(Parts& p, float y) {
+void AddSwitches(Parts& p, float y, float spacing = 200, float x = 0, int captionSize = 30) {
     auto* view = static_cast<SwitchesView*>(p.popup);
-    view->_tgMusic = AddSwitch(p.panel, "TgMusic", "icon_music", "Music", {-200, y});
-    view->_tgSound = AddSwitch(p.panel, "TgSound", "icon_sound", "Sound", {0, y});
-    view->_tgVibrate = AddSwitch(p.panel, "TgVibrate", "icon_vibration", "Vibration", {200, y});
+    view->_tgMusic = AddSwitch(p.panel, "TgMusic", "icon_music", "Music", {x - spacing, y}, captionSize);
+    view->_tgSound = AddSwitch(p.panel, "TgSound", "icon_sound", "Sound", {x, y}, captionSize);
+    view->_tgVibrate =
+        AddSwitch(p.panel, "TgVibrate", "icon_vibration", "Vibration", {x + spacing, y}, captionSize);
 }
 
 void WirePause(Parts& p) {
@@ -295,12 +302,66 @@ void WirePause(Parts& p) {
                                      "Sprites/UI/icon_play");
 }
 
+// A key button: a blue plate whose label is the key's name (no shadow: the label changes).
+Button* AddKeyButton(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos, Text*& label) {
+    Button* b = AddIconButton(parent, name, "Sprites/UI/button_blue", size, pos, {0.5f, 0.5f});
+    b->GetComponent<Image>()->SetPreserveAspect(false);
+    label = AddLabel(b->GetGameObject(), "Label", "-", 36, {1, 1, 1, 1}, {size.x - 28, size.y * 0.8f},
+                     {0, size.y * 0.05f}, {0, 0, 0, 0});
+    label->GetGameObject()->AddComponent<TextFit>()->SetMinScale(0.6f);
+    return b;
+}
+
 void WireSetting(Parts& p) {
-    AddSwitches(p, 50);
-    AddLabel(p.panel, "Hint", "Tap a switch to mute it", 30, {INK.r, INK.g, INK.b, 0.75f}, {600, 48},
-             {0, -130}, {0, 0, 0, 0});
-    AddLabel(p.panel, "Version", "Bladefin", 26, {INK.r, INK.g, INK.b, 0.45f}, {600, 40}, {0, -184},
-             {0, 0, 0, 0});
+    auto* view = static_cast<SettingView*>(p.popup);
+    // The switches: three mutes and the window's fullscreen.
+    constexpr float SWITCH_Y = 236;
+    constexpr float SPACING = 230;
+    AddSwitches(p, SWITCH_Y, SPACING, -SPACING * 0.5f, 36);
+    Toggle* full =
+        AddSwitch(p.panel, "TgFullscreen", "icon_windowed", "Fullscreen", {SPACING * 1.5f, SWITCH_Y}, 36);
+    if (auto* look = full->GetComponent<SwitchLook>()) {
+        look->_iconMuted = "Sprites/UI/icon_fullscreen";  // the toggle on: fullscreen
+        look->_faceMuted = "Sprites/UI/button_round_green";
+    }
+    view->_tgFullscreen = full;
+
+    // The keys of a match, two columns of three actions, a main key and a spare each.
+    AddLabel(p.panel, "KeysTitle", "Keyboard", 44, INK, {600, 60}, {0, 50}, {0, 0, 0, 0});
+    constexpr float ROW_Y = -40;
+    constexpr float ROW_STEP = 96;
+    constexpr float COLUMN_X = 340;
+    constexpr Vec2 KEY_SIZE{210, 80};
+    for (int a = 0; a < KeyBindings::COUNT; ++a) {
+        const float cx = a < 3 ? -COLUMN_X : COLUMN_X;
+        const float y = ROW_Y - static_cast<float>(a % 3) * ROW_STEP;
+        const std::string id = KeyBindings::PROFILE_KEYS[static_cast<size_t>(a)];
+        Text* caption = AddLabel(p.panel, id + "Caption", KeyBindings::LABELS[static_cast<size_t>(a)], 38,
+                                 INK, {160, 60}, {cx - 210, y}, {0, 0, 0, 0});
+        caption->SetAlignment(TextAnchor::MiddleRight);
+        for (int slot = 0; slot < KeyBindings::SLOTS; ++slot) {
+            Text* label = nullptr;
+            const float x = cx + (slot == 0 ? 10.0f : 235.0f) - 30;
+            view->_btnKeys[a][slot] =
+                AddKeyButton(p.panel, id + (slot == 0 ? "Main" : "Spare"), KEY_SIZE, {x, y}, label);
+            view->_lbKeys[a][slot] = label;
+        }
+    }
+    view->_btnResetKeys = AddWideButton(p.panel, "BtnResetKeys", "orange", "Reset keys", {380, 100},
+                                        {-COLUMN_X + 60, -365}, 40, nullptr);
+    AddLabel(p.panel, "Hint", "Click a key, then press the new one", 34, {INK.r, INK.g, INK.b, 0.75f},
+             {640, 56}, {COLUMN_X - 60, -365}, {0, 0, 0, 0});
+}
+
+void WireKeyPrompt(Parts& p) {
+    auto* view = static_cast<KeyPromptView*>(p.popup);
+    AddImage(p.panel, "Badge", "Sprites/UI/button_round_blue", {150, 150}, {0, 70});
+    AddLabel(p.panel, "Icon", "?", 90, {1, 1, 1, 1}, {150, 150}, {0, 76}, {0, 0, 0, 0});
+    view->_lbAction = AddLabel(p.panel, "LbAction", "", 44, INK, {620, 64}, {0, -44}, {0, 0, 0, 0});
+    Text* hint = AddLabel(p.panel, "LbHint", KeyPromptView::TEXT_HINT, 34, {INK.r, INK.g, INK.b, 0.8f},
+                          {620, 100}, {0, -140}, {0, 0, 0, 0});
+    hint->SetWrap(true);
+    view->_lbHint = hint;
 }
 
 void WireCheckInternet(Parts& p) {
@@ -431,7 +492,7 @@ const std::vector<DialogLook>& Dialogs() {
          WirePause},
         {"Popups/SettingView",
          "Settings",
-         Frame::Small,
+         Frame::Wide,
          nullptr,
          false,
          nullptr,
@@ -555,6 +616,15 @@ const std::vector<DialogLook>& Dialogs() {
          {},
          AddDialog<TutorialSkipView>,
          WireTutorialSkip},
+        {"Popups/KeyPromptView",
+         "Press a key",
+         Frame::Small,
+         nullptr,
+         false,
+         nullptr,
+         {},
+         AddDialog<KeyPromptView>,
+         WireKeyPrompt},
     };
     return dialogs;
 }

@@ -24,9 +24,11 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseManager.h"
 #include "shell/GameManager.h"
+#include "shell/MenuFocus.h"
 #include "shell/PopupTemplates.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
+#include "shell/Popups/KeyPromptView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
 #include "shell/Popups/ReviveView.h"
@@ -60,6 +62,8 @@ bool IsChallengeEnabled() {
 void UIManager::Awake() {
     BuildMissingSceneParts();
     LoadAllPopups();
+    // A game controller moves through the buttons of the dialog on top, or of the home screen.
+    if (!GetGameObject()->GetComponent<MenuFocus>()) GetGameObject()->AddComponent<MenuFocus>();
     _allowToast = true;
     if (engine::GameObject* btn = _btnChallenge.Get()) btn->SetActive(IsChallengeEnabled());
 }
@@ -128,6 +132,7 @@ void UIManager::LoadAllPopups() {
     made(_dailyRewardView, CreatePopup<DailyRewardView>("Popups/DailyRewardView"));
     made(_connectGGSView, CreatePopup<ConnectGGSView>("Popups/ConnectGGSView"));
     made(_tutorialSkipView, CreatePopup<TutorialSkipView>("Popups/TutorialSkipView"));
+    made(_keyPromptView, CreatePopup<KeyPromptView>("Popups/KeyPromptView"));
     // Every dialog stays hidden until its show operation; their creation-time set-up has run.
     for (Popup* p :
          {static_cast<Popup*>(_reviveView.Get()), static_cast<Popup*>(_shopView.Get()),
@@ -138,7 +143,8 @@ void UIManager::LoadAllPopups() {
           static_cast<Popup*>(_selectChallengeView.Get()), static_cast<Popup*>(_stageCompleteView.Get()),
           static_cast<Popup*>(_challengeResultView.Get()), static_cast<Popup*>(_challengeInfoView.Get()),
           _checkInternetView.Get(), static_cast<Popup*>(_dailyRewardView.Get()),
-          static_cast<Popup*>(_connectGGSView.Get()), static_cast<Popup*>(_tutorialSkipView.Get())})
+          static_cast<Popup*>(_connectGGSView.Get()), static_cast<Popup*>(_tutorialSkipView.Get()),
+          static_cast<Popup*>(_keyPromptView.Get())})
         if (p) p->GetGameObject()->SetActive(false);
 }
 
@@ -346,4 +352,13 @@ void UIManager::ShowConnectGGSView() {
 
 void UIManager::ShowTutorialSkipView() {
     if (TutorialSkipView* d = Raise(_tutorialSkipView, "TutorialSkipView")) d->OnFadeIn();
+}
+
+void UIManager::ShowKeyPromptView(int action, int slot) {
+    if (!_keyPromptView) {
+        GameLog::Info("KeyPromptView is missing, not shown");
+        return;
+    }
+    _keyPromptView->Open(action, slot);
+    if (KeyPromptView* d = Raise(_keyPromptView, "KeyPromptView")) d->OnShow();
 }

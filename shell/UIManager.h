@@ -12,6 +12,7 @@ class ChallengeResultView;
 class ConnectGGSView;
 class DailyRewardView;
 class EndGameView;
+class KeyPromptView;
 class MatchMakingView;
 class PauseView;
 class Popup;
@@ -85,6 +86,7 @@ public:
     PopupRef<DailyRewardView> _dailyRewardView;
     PopupRef<ConnectGGSView> _connectGGSView;
     PopupRef<TutorialSkipView> _tutorialSkipView;
+    PopupRef<KeyPromptView> _keyPromptView;  // over the settings: the next key for one slot
 
     int _lastComboText = -1;  // banner shown last, -1 before any
     int _comboTextCount = 0;
@@ -134,6 +136,7 @@ public:
     void ShowDailyRewardView();
     void ShowConnectGGSView();
     void ShowTutorialSkipView();
+    void ShowKeyPromptView(int action, int slot);
 
 private:
     template <class T>

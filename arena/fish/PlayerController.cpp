@@ -7,6 +7,7 @@
 #include "arena/fish/PlayerModel.h"
 #include "arena/templates/Catalogues.h"
 #include "core/GameLog.h"
+#include "core/KeyBindings.h"
 #include "core/UserData.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
@@ -238,6 +239,12 @@ void PlayerController::DisableControl() {
         _model->ToggleAnimTimeScale(3);
     }
     SFXManager::Instance()->PlaySprint(false);
+}
+
+void GameJoystick::Awake() {
+    engine::FloatingJoystick::Awake();
+    KeyBindings::EnsureLoaded();
+    KeyBindings::Apply(*this);
 }
 
 void GameJoystick::OnTouchDown() {

@@ -68,11 +68,13 @@ private:
 };
 
 // The on-screen stick with the game's hooks: touching shows the direction arrow, lifting hides it
-// (the stick has already put its base back at rest). Its reset is the stick's own.
+// (the stick has already put its base back at rest). Its reset is the stick's own. It steers by the
+// player's key bindings.
 class GameJoystick : public engine::FloatingJoystick {
 public:
     GameJoystick() = default;
     GameJoystick(const GameJoystick&) = default;
+    void Awake() override;
 
 protected:
     void OnTouchDown() override;

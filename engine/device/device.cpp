@@ -30,6 +30,15 @@ void Device::Reset() {
     _orientation = ScreenOrientation::LandscapeLeft;
     _autoRotation = AutoRotation{};
     _fixedNow.reset();
+    _window = nullptr;
+    _fullscreen = false;
+}
+
+void Device::SetFullscreen(bool on) {
+    if (_window)
+        _window->SetFullscreen(on);
+    else
+        _fullscreen = on;
 }
 
 NetworkReachability Device::Reachability() const {

@@ -49,6 +49,15 @@ public:
     void Vibrate(int milliseconds) override;
 };
 
+// The game's window as far as the game may change it. The window backend installs one; without it
+// (headless runs, tests) the device keeps the choice and nothing else happens.
+class WindowControl {
+public:
+    virtual ~WindowControl() = default;
+    virtual bool IsFullscreen() const = 0;
+    virtual void SetFullscreen(bool on) = 0;
+};
+
 class Device {
 public:
     using FocusCallback = std::function<void(bool hasFocus)>;
@@ -60,7 +69,7 @@ public:
 
     static Device& Current();
     // Back to the defaults: reachable, focused, null vibration, 60 fps, landscape, system clock,
-    // no focus listeners.
+    // no focus listeners, windowed without a window control.
     void Reset();
 
     // ---- network ----
@@ -98,6 +107,13 @@ public:
     void SetAutoRotation(AutoRotation allowed) { _autoRotation = allowed; }
     AutoRotation GetAutoRotation() const { return _autoRotation; }
 
+    // ---- window ----
+    // Null: none (the device keeps the choice itself).
+    void SetWindowControl(WindowControl* control) { _window = control; }
+    WindowControl* GetWindowControl() const { return _window; }
+    bool IsFullscreen() const { return _window ? _window->IsFullscreen() : _fullscreen; }
+    void SetFullscreen(bool on);
+
     // ---- local clock ----
     LocalTime Now() const;
     // Stops the clock at t; AdvanceNow moves a stopped clock (and stops a running one at now + d).
@@ -123,6 +139,8 @@ private:
     ScreenOrientation _orientation = ScreenOrientation::LandscapeLeft;
     AutoRotation _autoRotation;
     std::optional<LocalTime> _fixedNow;
+    WindowControl* _window = nullptr;
+    bool _fullscreen = false;
 };
 
 }  // namespace engine

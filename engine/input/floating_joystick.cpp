@@ -17,6 +17,7 @@ FloatingJoystick::FloatingJoystick(const FloatingJoystick& o)
       _deadZone(o._deadZone),
       _idleAlpha(o._idleAlpha),
       _keyboard(o._keyboard),
+      _steerKeys(o._steerKeys),
       _onTouchDown(o._onTouchDown),
       _onTouchUp(o._onTouchUp),
       _onReset(o._onReset),
@@ -68,9 +69,13 @@ Vec2 FloatingJoystick::VirtualDirection() const {
     const Input& in = Input::Instance();
     Vec2 stick = in.LeftStick();
     if (stick.SqrLength() > 0) return stick;
-    auto held = [&](KeyCode a, KeyCode b) { return in.GetKey(a) || in.GetKey(b); };
-    Vec2 v{(held(KeyCode::D, KeyCode::Right) ? 1.0f : 0.0f) - (held(KeyCode::A, KeyCode::Left) ? 1.0f : 0.0f),
-           (held(KeyCode::W, KeyCode::Up) ? 1.0f : 0.0f) - (held(KeyCode::S, KeyCode::Down) ? 1.0f : 0.0f)};
+    auto held = [&](const std::vector<KeyCode>& keys) {
+        for (KeyCode k : keys)
+            if (k != KeyCode::Unknown && in.GetKey(k)) return 1.0f;
+        return 0.0f;
+    };
+    const SteerKeys& k = _steerKeys;
+    Vec2 v{held(k.right) - held(k.left), held(k.up) - held(k.down)};
     return v.Normalized();
 }
 

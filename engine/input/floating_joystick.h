@@ -4,8 +4,9 @@
 // handle follows the pointer within the range. Horizontal()/Vertical() give the deflection in
 // [-1, 1] (y up), zero inside the dead zone.
 //
-// Without a pointer on it, WASD, the arrow keys and a game controller's left stick steer through
-// the same axes; starting and stopping to steer that way counts as touching down and lifting.
+// Without a pointer on it, keys (WASD and the arrow keys unless the game sets others) and a game
+// controller's left stick steer through the same axes; starting and stopping to steer that way
+// counts as touching down and lifting.
 //
 // The region is a raycast target like any UI element, but it gives way: a button under it (drawn
 // before or after it) takes the press, and whatever draws after it (dialogs) takes the pointer
@@ -16,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
@@ -63,6 +65,15 @@ public:
     void SetIdleAlpha(float a) { _idleAlpha = Clamp01(a); }
     bool KeyboardSteering() const { return _keyboard; }
     void SetKeyboardSteering(bool on) { _keyboard = on; }
+    // The keys of each direction (Unknown entries are skipped).
+    struct SteerKeys {
+        std::vector<KeyCode> up{KeyCode::W, KeyCode::Up};
+        std::vector<KeyCode> down{KeyCode::S, KeyCode::Down};
+        std::vector<KeyCode> left{KeyCode::A, KeyCode::Left};
+        std::vector<KeyCode> right{KeyCode::D, KeyCode::Right};
+    };
+    const SteerKeys& GetSteerKeys() const { return _steerKeys; }
+    void SetSteerKeys(SteerKeys keys) { _steerKeys = std::move(keys); }
 
     // Input zero, handle centred, base back at rest, any held pointer let go; then OnReset.
     void Reset();
@@ -102,6 +113,7 @@ private:
     float _deadZone = 0.1f;
     float _idleAlpha = 0.4f;
     bool _keyboard = true;
+    SteerKeys _steerKeys;
     std::vector<Action> _onTouchDown, _onTouchUp, _onReset;
 
     int _pointerId = NO_POINTER;

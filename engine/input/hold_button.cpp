@@ -9,8 +9,11 @@ void HoldButton::Update() {
     const Input& in = Input::Instance();
     // Each source reports its own presses, so a key and a finger together start twice and end twice,
     // exactly as their events come.
-    if (in.GetKeyDown(KeyCode::Space)) OnStartHold();
-    if (in.GetKeyUp(KeyCode::Space)) OnReleaseHold();
+    for (KeyCode k : _keys) {
+        if (k == KeyCode::Unknown) continue;
+        if (in.GetKeyDown(k)) OnStartHold();
+        if (in.GetKeyUp(k)) OnReleaseHold();
+    }
     if (in.GetGamepadButtonDown(GamepadButton::South)) OnStartHold();
     if (in.GetGamepadButtonUp(GamepadButton::South)) OnReleaseHold();
 }

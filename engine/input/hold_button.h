@@ -1,10 +1,12 @@
 #pragma once
 // A button that acts while held: a pointer going down on it starts the hold, the pointer going up
-// (or being cancelled) ends it. The space key and a game controller's south button do the same,
-// while the button is active. The game derives from it (ButtonHoldable) or adds callbacks.
+// (or being cancelled) ends it. Its keys (the space key unless the game sets others) and a game
+// controller's south button do the same, while the button is active. The game derives from it
+// (ButtonHoldable) or adds callbacks.
 #include <functional>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/pointer_handler.h"
 
@@ -27,6 +29,8 @@ public:
     void SetReleaseOnExit(bool on) { _releaseOnExit = on; }
     bool KeyboardEnabled() const { return _keyboard; }
     void SetKeyboardEnabled(bool on) { _keyboard = on; }
+    const std::vector<KeyCode>& Keys() const { return _keys; }
+    void SetKeys(std::vector<KeyCode> keys) { _keys = std::move(keys); }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
@@ -43,6 +47,7 @@ private:
     std::vector<Action> _releaseHold;
     bool _releaseOnExit = false;
     bool _keyboard = true;
+    std::vector<KeyCode> _keys{KeyCode::Space};
     int _heldPointer = NONE;
     static constexpr int NONE = -1000;
 };

@@ -53,6 +53,7 @@ void Input::Reset() {
     std::fill(std::begin(_up), std::end(_up), false);
     std::fill(std::begin(_repeat), std::end(_repeat), false);
     _anyKeyDown = false;
+    _keysDown.clear();
     _text.clear();
     _mousePos = {};
     for (int i = 0; i < 3; ++i) _mouseHeld[i] = _mouseDown[i] = _mouseUp[i] = false;
@@ -165,6 +166,7 @@ void Input::BeginFrame() {
     std::fill(std::begin(_up), std::end(_up), false);
     std::fill(std::begin(_repeat), std::end(_repeat), false);
     _anyKeyDown = false;
+    _keysDown.clear();
     _text.clear();
     for (int i = 0; i < 3; ++i) _mouseDown[i] = _mouseUp[i] = false;
     _wheel = {};
@@ -268,6 +270,7 @@ void Input::ApplyKey(int sc, bool down, bool repeat) {
         _down[sc] = true;
         _repeat[sc] = true;
         _anyKeyDown = true;
+        _keysDown.push_back(sc);
     } else if (_held[sc]) {
         _held[sc] = false;
         _up[sc] = true;

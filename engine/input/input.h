@@ -70,6 +70,18 @@ enum class KeyCode : int {
     Backspace = 42,
     Tab = 43,
     Space = 44,
+    Minus = 45,
+    Equals = 46,
+    LeftBracket = 47,
+    RightBracket = 48,
+    Backslash = 49,
+    Semicolon = 51,
+    Apostrophe = 52,
+    Grave = 53,
+    Comma = 54,
+    Period = 55,
+    Slash = 56,
+    CapsLock = 57,
     F1 = 58,
     F2,
     F3,
@@ -82,6 +94,7 @@ enum class KeyCode : int {
     F10,
     F11,
     F12,
+    Insert = 73,
     Home = 74,
     PageUp = 75,
     Delete = 76,
@@ -91,7 +104,22 @@ enum class KeyCode : int {
     Left = 80,
     Down = 81,
     Up = 82,
+    KeypadDivide = 84,
+    KeypadMultiply = 85,
+    KeypadMinus = 86,
+    KeypadPlus = 87,
     KeypadEnter = 88,
+    Keypad1 = 89,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    Keypad0,
+    KeypadPeriod = 99,
     LeftCtrl = 224,
     LeftShift = 225,
     LeftAlt = 226,
@@ -194,6 +222,8 @@ public:
     bool GetKeyDown(int scancode) const;
     bool GetKeyUp(int scancode) const;
     bool AnyKeyDown() const { return _anyKeyDown; }
+    // The keys that went down this frame, in the order they did (auto-repeats not counted).
+    const std::vector<int>& KeysDown() const { return _keysDown; }
     // UTF-8 text typed this frame (only while text input is on).
     const std::string& TextTyped() const { return _text; }
     // Asks the platform for text events (on-screen keyboard on phones); harmless without a window.
@@ -292,6 +322,7 @@ private:
     bool _up[KEY_COUNT] = {};
     bool _repeat[KEY_COUNT] = {};
     bool _anyKeyDown = false;
+    std::vector<int> _keysDown;
     std::string _text;
     bool _textInputActive = false;
 

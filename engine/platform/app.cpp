@@ -23,9 +23,12 @@ namespace engine {
 App::App(Engine& engine, AppOptions options) : _engine(engine), _options(std::move(options)) {
     _options.width = std::max(_options.width, 64);
     _options.height = std::max(_options.height, 64);
+    _fullscreen = _options.fullscreen;
+    _windowed = {_options.width, _options.height, _options.hasPosition, _options.x, _options.y};
 }
 
 App::~App() {
+    if (Device::Current().GetWindowControl() == this) Device::Current().SetWindowControl(nullptr);
     // Systems first (they draw through the device), then the device (its textures need the SDL
     // renderer), then the window.
     _overlay.reset();
@@ -40,6 +43,7 @@ App::~App() {
 
 bool App::Init() {
     if (_ready) return true;
+    Device::Current().SetWindowControl(this);
     // Input goes in first so every later system reads this frame's state.
     _input = std::make_unique<Input>(
         _engine, Vec2{static_cast<float>(_options.width), static_cast<float>(_options.height)});
@@ -77,16 +81,20 @@ bool App::InitWindow() {
         }
     }
     _sdlFlags = flags;
+    if (_options.storedPlacement) CheckStoredPlacement();
     uint32_t windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
     if (_options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               _options.width, _options.height, windowFlags);
+    const int x = _options.hasPosition ? _options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = _options.hasPosition ? _options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    _window = SDL_CreateWindow(_options.title.c_str(), x, y, _options.width, _options.height, windowFlags);
     if (!_window) {
         Log::Error(std::string("Window could not be opened: ") + SDL_GetError());
         return false;
     }
     _fullscreen = _options.fullscreen;
-    SDL_SetWindowMinimumSize(_window, 320, 180);
+    _windowed = {_options.width, _options.height, _options.hasPosition, _options.x, _options.y};
+    SDL_SetWindowMinimumSize(_window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    TrackWindowed();
     _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
     if (!_sdlRenderer) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
@@ -103,6 +111,50 @@ bool App::InitWindow() {
     SDL_SetRenderDrawBlendMode(_sdlRenderer, SDL_BLENDMODE_BLEND);
     ApplyVSync();
     return true;
+}
+
+std::vector<Rect> App::DisplayBounds() const {
+    std::vector<Rect> out;
+    if (!_sdlFlags) return out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0)
+            out.push_back({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                           static_cast<float>(r.h)});
+    }
+    return out;
+}
+
+void App::CheckStoredPlacement() {
+    const WindowPlacement kept{_options.width, _options.height, _options.hasPosition, _options.x, _options.y};
+    const PlacementCheck check = CheckWindowPlacement(kept, DisplayBounds());
+    if (check.sizeOk && check.positionOk) return;
+    std::string line = "Window: ";
+    line += check.problem;
+    if (!check.sizeOk) {
+        line += "; it opens at ";
+        line += std::to_string(AppOptions::DEFAULT_WIDTH);
+        line += 'x';
+        line += std::to_string(AppOptions::DEFAULT_HEIGHT);
+        line += ", centred";
+        _options.width = AppOptions::DEFAULT_WIDTH;
+        _options.height = AppOptions::DEFAULT_HEIGHT;
+    } else {
+        line += "; it opens centred";
+    }
+    _options.hasPosition = false;
+    Log::Warning(line);
+}
+
+void App::TrackWindowed() {
+    if (!_window || _fullscreen) return;
+    const uint32_t flags = SDL_GetWindowFlags(_window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GetWindowPosition(_window, &x, &y);
+    if (w > 0 && h > 0) _windowed = {w, h, true, x, y};
 }
 
 void App::ApplyVSync() {
@@ -155,6 +207,7 @@ void App::CheckWindowSize() {
         }
         SDL_SetWindowSize(_window, w, h);
     }
+    TrackWindowed();
     if (_input) _input->SetWindowSize(WindowSize());
 }
 
@@ -163,6 +216,8 @@ void App::SetFullscreen(bool on) {
         _fullscreen = on;
         return;
     }
+    if (on == _fullscreen) return;
+    if (on) TrackWindowed();  // the size and place to come back to
     if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
         return;

@@ -16,9 +16,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/device/device.h"
+#include "engine/platform/window_placement.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -34,8 +37,17 @@ class NullRenderDevice;
 class FrameOverlay;
 
 struct AppOptions {
-    int width = 1280;
-    int height = 720;
+    static constexpr int DEFAULT_WIDTH = 1280;
+    static constexpr int DEFAULT_HEIGHT = 720;
+    int width = DEFAULT_WIDTH;
+    int height = DEFAULT_HEIGHT;
+    // Where the window's top-left corner goes on the desktop; centred without one.
+    bool hasPosition = false;
+    int x = 0;
+    int y = 0;
+    // The size and position were kept from an earlier run: ones that no display can show (off
+    // every screen, or an absurd size) are dropped with a log line, for the defaults.
+    bool storedPlacement = false;
     std::string title;  // the window's caption, given by the game
     bool fullscreen = false;
     bool headless = false;
@@ -47,13 +59,15 @@ struct AppOptions {
     bool draw = true;            // headless: false draws nothing (what the game reads back still holds)
 };
 
-class App {
+// The App is the device's window control while it lives: the game's fullscreen switch and F11
+// are one setting.
+class App : public WindowControl {
 public:
     static constexpr float MAX_FRAME_DT = 0.25f;  // a stall is not a leap through the game
     static constexpr float RESTING_FRAME_TIME = 0.25f;
 
     explicit App(Engine& engine, AppOptions options = {});
-    ~App();
+    ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -83,10 +97,15 @@ public:
     // Whether the loop slept through the last turn instead of running a frame.
     bool IsResting() const { return _resting; }
     FrameOverlay* Overlay() { return _overlay.get(); }
-    bool IsFullscreen() const { return _fullscreen; }
-    void SetFullscreen(bool on);
+    bool IsFullscreen() const override { return _fullscreen; }
+    void SetFullscreen(bool on) override;
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
     Vec2 WindowSize() const;
+    // The window's size and position the last time it was windowed (what a next run reopens);
+    // the options' size, without a position, when there is no window.
+    WindowPlacement WindowedPlacement() const { return _windowed; }
+    // The desktop area of every display (none without a window).
+    std::vector<Rect> DisplayBounds() const;
     // The window's size as the display server has it (none where it cannot be asked). The frame is
     // laid out by the renderer's output; when SDL's idea of the window differs from this (a
     // fullscreen the window manager did not grant), the window is set back to what it really is.
@@ -106,6 +125,10 @@ private:
     enum class RestResult { RunFrame, RunFrameWithoutDrawing, Slept };
     RestResult Rest();
     void CheckWindowSize();
+    // Notes the windowed size and position while the window is not fullscreen.
+    void TrackWindowed();
+    // Drops a stored size or position no display can show.
+    void CheckStoredPlacement();
     static constexpr int SIZE_CHECK_FRAMES = 30;
     float TargetFrameTime() const;
     void ApplyVSync();
@@ -119,6 +142,7 @@ private:
     bool _resting = false;
     bool _soundHeld = false;  // paused by us while away
     bool _fullscreen = false;
+    WindowPlacement _windowed;
     int64_t _frames = 0;
     uint32_t _sdlFlags = 0;
     SDL_Window* _window = nullptr;

@@ -99,6 +99,10 @@ void Toggle::SetIsOn(bool on) {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
+    Submit();
+}
+
+void Toggle::Submit() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
     SetIsOn(!_isOn);
 }

@@ -34,6 +34,8 @@ public:
     float PressedScale() const { return _pressedScale; }
     void SetPressedScale(float s) { _pressedScale = s; }
     bool IsPressed() const { return _pressed && _inside; }
+    // What a press by the keyboard or a controller does (a click, a flip, an edit); nothing here.
+    virtual void Submit() {}
 
     void OnPointerDown(PointerEventData&) override;
     void OnPointerUp(PointerEventData&) override;
@@ -64,6 +66,7 @@ public:
     // Does what a click does, when interactable.
     void Click();
     void OnPointerClick(PointerEventData&) override { Click(); }
+    void Submit() override { Click(); }
 
 private:
     std::vector<Action> _onClick;
@@ -89,6 +92,7 @@ public:
     void SetGraphic(Graphic* g);
 
     void OnPointerClick(PointerEventData&) override;
+    void Submit() override;
 
 private:
     void ShowGraphic();

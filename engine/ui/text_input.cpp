@@ -56,6 +56,10 @@ void TextInput::OnPointerClick(PointerEventData&) {
     ActivateInputField();
 }
 
+void TextInput::Submit() {
+    if (IsActiveAndEnabled() && IsInteractable()) ActivateInputField();
+}
+
 void TextInput::Changed() {
     Refresh();
     std::vector<Action> listeners = _onValueChanged;

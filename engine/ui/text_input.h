@@ -41,6 +41,7 @@ public:
 
     void OnPointerClick(PointerEventData&) override;
     void OnDeselect() override { DeactivateInputField(); }
+    void Submit() override;
 
 private:
     void Refresh();

@@ -70,7 +70,6 @@ void SwitchLook::Apply() {
     const engine::Toggle* t = _toggle.Get();
     if (!t) return;
     const bool muted = t->IsOn();
-    if (engine::Image* face = _face.Get())
-        face->SetSprite(muted ? "Sprites/UI/button_round_red" : "Sprites/UI/button_round_blue");
+    if (engine::Image* face = _face.Get()) face->SetSprite(muted ? _faceMuted : _faceOn);
     if (engine::Image* icon = _icon.Get()) icon->SetSprite(muted ? _iconMuted : _iconOn);
 }

@@ -32,15 +32,18 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 };
 
-// How one mute switch looks: a blue face with its icon while the setting is on, a red face with the
-// struck-out icon while it is muted. It follows its toggle every frame.
+// How one switch looks: for a mute switch a blue face with its icon while the setting is on, a red
+// face with the struck-out icon while it is muted (other switches set their own faces and icons).
+// It follows its toggle every frame.
 class SwitchLook : public engine::Component {
 public:
     engine::Ref<engine::Toggle> _toggle;
     engine::Ref<engine::Image> _face;
     engine::Ref<engine::Image> _icon;
-    std::string _iconOn;     // the setting is on (the switch is off)
-    std::string _iconMuted;  // the setting is off
+    std::string _iconOn;                                     // the setting is on (the switch is off)
+    std::string _iconMuted;                                  // the setting is off
+    std::string _faceOn = "Sprites/UI/button_round_blue";    // the toggle is off
+    std::string _faceMuted = "Sprites/UI/button_round_red";  // the toggle is on
 
     SwitchLook() = default;
     SwitchLook(const SwitchLook&) = default;

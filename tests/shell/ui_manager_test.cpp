@@ -14,6 +14,7 @@
 #include "challenge/SelectChallengeView.h"
 #include "challenge/StageCompleteView.h"
 #include "core/Config.h"
+#include "core/KeyBindings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -42,6 +43,7 @@
 #include "shell/PopupTemplates.h"
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/ConnectionView.h"
+#include "shell/Popups/KeyPromptView.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/RatingView.h"
 #include "shell/Popups/ReviveView.h"
@@ -96,7 +98,8 @@ std::vector<std::pair<std::string, Popup*>> Created(UIManager* m) {
             {"CheckInternetView", m->_checkInternetView.Get()},
             {"DailyRewardView", m->_dailyRewardView.Get()},
             {"ConnectGGSView", m->_connectGGSView.Get()},
-            {"TutorialSkipView", m->_tutorialSkipView.Get()}};
+            {"TutorialSkipView", m->_tutorialSkipView.Get()},
+            {"KeyPromptView", m->_keyPromptView.Get()}};
 }
 
 bool Under(const GameObject* obj, const GameObject* root) {
@@ -201,6 +204,8 @@ TEST_F(UIManagerTest, EveryShowOperationRaisesAndOpensItsDialog) {
         {"games services", [m] { m->ShowConnectGGSView(); }, [m] { return m->_connectGGSView.Get(); }, false},
         {"tutorial skip", [m] { m->ShowTutorialSkipView(); }, [m] { return m->_tutorialSkipView.Get(); },
          false},
+        {"key prompt", [m] { m->ShowKeyPromptView(KeyBindings::BOOST, 0); },
+         [m] { return m->_keyPromptView.Get(); }, true},
     };
     ASSERT_EQ(cases.size(), Created(ui).size()) << "one show operation per created dialog";
     for (const Case& c : cases) {

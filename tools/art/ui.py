@@ -314,6 +314,17 @@ def icon_svg(name):
             a = 2 * math.pi * i / 8
             s.circle(c + 36 * math.cos(a), c + 36 * math.sin(a), 6 + i * 0.9, fill="#ffffff", stroke=OUTLINE, sw=3,
                      op=0.35 + 0.08 * i)
+    elif name == "fullscreen":
+        # four corners pushed out to the screen's edges
+        for d in ("M18 42L18 18L42 18", "M70 18L94 18L94 42", "M94 70L94 94L70 94", "M42 94L18 94L18 70"):
+            glyph(s, d, sw=10)
+        s.rect(40, 40, 32, 32, rx=5, fill="#ffffff", stroke=OUTLINE, sw=5)
+    elif name == "windowed":
+        # a window with its title bar
+        s.rect(16, 24, 80, 64, rx=9, fill="#ffffff", stroke=OUTLINE, sw=6)
+        s.rect(22, 40, 68, 42, rx=5, fill="#8ac8ff")
+        for x in (26, 38, 50):
+            s.circle(x, 32, 3.5, fill=OUTLINE)
     if name.endswith("_off"):
         s.path("M20 20L92 92", stroke=OUTLINE, sw=16, cap="round")
         s.path("M20 20L92 92", stroke="#f0403a", sw=8, cap="round")
@@ -323,7 +334,7 @@ def icon_svg(name):
 ICONS = ["ads", "lock", "check", "selected", "home", "replay", "map", "shop", "settings", "pause", "play", "sound",
          "sound_off", "music", "music_off", "vibration", "vibration_off", "leaderboard", "wheel", "challenge", "close",
          "gift", "fishhead", "skull", "star", "trophy", "clock", "arrow_left", "arrow_right", "spinner",
-         "wifi", "wifi_off"]
+         "wifi", "wifi_off", "fullscreen", "windowed"]
 
 
 def gift_icon(s, cx, cy, k):
