@@ -111,7 +111,21 @@ bool KeyBindings::PauseDown() {
 
 std::string KeyBindings::SlotLabel(int action, int slot) {
     if (action < 0 || action >= COUNT || slot < 0 || slot >= SLOTS) return "-";
-    const std::string_view name = engine::KeyName(TheMap().KeysOf(action)[slot]);
+    const KeyCode key = TheMap().KeysOf(action)[slot];
+    // The arrows read best as arrows on a small button.
+    switch (key) {
+        case KeyCode::Up:
+            return "\u2191";
+        case KeyCode::Down:
+            return "\u2193";
+        case KeyCode::Left:
+            return "\u2190";
+        case KeyCode::Right:
+            return "\u2192";
+        default:
+            break;
+    }
+    const std::string_view name = engine::KeyName(key);
     return name.empty() ? std::string("-") : std::string(name);
 }
 

@@ -41,7 +41,7 @@ public:
 
     // Whether pause was pressed this frame.
     static bool PauseDown();
-    // The key names of a slot, or "-" for an empty one.
+    // What a key button shows: the key's name (an arrow for the arrow keys), or "-" for none.
     static std::string SlotLabel(int action, int slot);
 
     // Gives the stick its steering keys and the boost button its keys.
