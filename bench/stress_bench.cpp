@@ -159,8 +159,10 @@ struct StressArena : bench::HeadlessArena {
         if (all.empty()) return;
         for (int i = 0; i < count; ++i) {
             auto info = std::make_shared<PlayerInfo>(*all[static_cast<size_t>(i) % all.size()]);
-            if (const size_t round = static_cast<size_t>(i) / all.size(); round > 0)
-                info->name += " " + std::to_string(round + 1);
+            if (const size_t round = static_cast<size_t>(i) / all.size(); round > 0) {
+                info->name += ' ';
+                info->name += std::to_string(round + 1);
+            }
             info->imgPath = PlayerInfoManager::FlagPath(info->nation);
             info->score = 0;
             info->level = 0;
