@@ -131,7 +131,8 @@ TEST_P(FrontDoorWindowTest, TheHomeScreenShowsEveryButtonWithItsCaptionClearOfTh
 
 TEST_P(FrontDoorWindowTest, TheSettingsDialogOpensOverTheDimmedHomeScreenWithItsThreeSwitches) {
     BootToHome();
-    GameObject* logo = HomePart("Logo");
+    // A spot of the home screen the wide settings panel leaves free: its left edge.
+    GameObject* home = Ui()->_mainView.Get();
     auto before = Shot("home_before_settings");
     Tap(HomePart("BtnSetting"));
     SettingView* view = Ui()->_settingView.Get();
@@ -139,8 +140,8 @@ TEST_P(FrontDoorWindowTest, TheSettingsDialogOpensOverTheDimmedHomeScreenWithIts
     auto pic = Shot("settings");
     ASSERT_TRUE(pic->Ok());
     // The mask dims whatever of the home screen shows round the panel.
-    const Vec2 corner{0.03f, 0.5f};
-    EXPECT_LT(Brightness(At(*pic, logo, corner)), 0.75 * Brightness(At(*before, logo, corner)) + 0.01);
+    const Vec2 edge{0.04f, 0.5f};
+    EXPECT_LT(Brightness(At(*pic, home, edge)), 0.75 * Brightness(At(*before, home, edge)) + 0.01);
     for (engine::Toggle* t : {view->_tgMusic.Get(), view->_tgSound.Get(), view->_tgVibrate.Get()}) {
         ASSERT_NE(t, nullptr);
         SCOPED_TRACE(t->GetGameObject()->Name());
