@@ -13,6 +13,7 @@
 #include "services/local/HouseAdView.h"
 #include "services/local/LocalAdNetwork.h"
 #include "services/local/LocalServices.h"
+#include "shell/FlowPilot.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Popups/PauseView.h"
 #include "shell/Popups/SettingView.h"
@@ -58,6 +59,11 @@ protected:
         return obj->GetComponent<engine::RectTransform>()->CanvasRect();
     }
     ArenaManager* Arena() const { return ArenaManager::Find(); }
+    // Matchmaking has handed over and the clock runs.
+    bool MatchRunning() const {
+        return Arena()->_isPlaying && !Ui()->_matchMakingView->IsHandingOver() &&
+               !Showing(Ui()->_matchMakingView.Get());
+    }
     // A descendant by name, at any depth.
     static GameObject* Named(GameObject* root, const std::string& name) {
         if (!root) return nullptr;
@@ -163,12 +169,7 @@ TEST_P(FrontDoorWindowTest, TheSettingsDialogOpensOverTheDimmedHomeScreenWithIts
 TEST_P(FrontDoorWindowTest, ThePauseDialogHoldsTheMatchUnderItsMaskWithHomeAndResume) {
     BootToHome();
     Tap(Ui()->_btnPlay.Get());
-    ASSERT_TRUE(RunUntil(
-        [this] {
-            return Arena()->_isPlaying && !Ui()->_matchMakingView->IsHandingOver() &&
-                   !Showing(Ui()->_matchMakingView.Get());
-        },
-        6));
+    ASSERT_TRUE(RunUntil([this] { return MatchRunning(); }, 6));
     Seconds(2);
     GameObject* pause = Named(Arena()->_gameUI.Get(), "PauseButton");
     ASSERT_NE(pause, nullptr);
@@ -194,6 +195,56 @@ TEST_P(FrontDoorWindowTest, ThePauseDialogHoldsTheMatchUnderItsMaskWithHomeAndRe
     ASSERT_TRUE(RunUntil([view] { return !Showing(view); }, 2));
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
+
+// From the end of a match to the home screen at rest, every frame the window shows is read back:
+// the clock's plate of the HUD, frozen at 00:00, never stays on screen undimmed over the idle arena.
+// A dialog fading in over it may let it show for a few frames; a held frame would show it longer.
+class BetweenMatchesWindowTest : public FrontDoorWindowTest {
+protected:
+    // The left of the clock's plate, its icon on it, on a grid of points: the part that looks the
+    // same whatever the digits say.
+    std::vector<Rgb> PlateLook(const Picture& pic, const GameObject* plate) const {
+        std::vector<Rgb> look;
+        for (float y = 0.2f; y < 0.85f; y += 0.15f)
+            for (float x = 0.06f; x < 0.32f; x += 0.05f) look.push_back(At(pic, plate, {x, y}));
+        return look;
+    }
+    static double MeanDistance(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.size(); ++i) sum += Distance(a[i], b[i]);
+        return a.empty() ? 0 : sum / static_cast<double>(a.size());
+    }
+};
+
+TEST_P(BetweenMatchesWindowTest, NoFrameHoldsTheFrozenClockOverTheIdleArena) {
+    BootToHome();
+    auto* pilot = _game->GetGameObject()->AddComponent<FlowPilot>();
+    pilot->_matches = 1;
+    ASSERT_TRUE(RunUntil([this] { return MatchRunning(); }, 8));
+    Seconds(2);
+    ArenaManager* arena = Arena();
+    const GameObject* plate = arena->_matchTimer->GetGameObject()->Parent();
+    const std::vector<Rgb> running = PlateLook(*Shot("running"), plate);
+    arena->_matchTimer->StartTimer(2);  // the clock runs out in two seconds
+    ASSERT_TRUE(RunUntil([arena] { return !arena->_isPlaying; }, 6));
+
+    int frames = 0, longest = 0, run = 0;
+    bool homeAtRest = false;
+    for (; frames < 60 * 30 && !homeAtRest; ++frames) {
+        auto pic = Shot("between");
+        ASSERT_TRUE(pic->Ok());
+        run = MeanDistance(PlateLook(*pic, plate), running) < 30 ? run + 1 : 0;
+        longest = std::max(longest, run);
+        Frames(1);
+        homeAtRest = pilot->Done() && HomeShown() && !Ui()->TopmostDialog();
+    }
+    EXPECT_TRUE(homeAtRest) << "the flow went home";
+    EXPECT_GT(frames, 60) << "the win, the interstitial and the results came between";
+    EXPECT_LE(longest, 6) << "frames in a row showing the frozen clock undimmed";
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallWindow, BetweenMatchesWindowTest, ::testing::Values(Vec2{640, 360}),
+                         WindowSizeName);
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, FrontDoorWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),
                          WindowSizeName);
