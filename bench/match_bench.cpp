@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "arena/fish/Player.h"
 #include "arena/match/Match.h"
 #include "bench/arena_bench.h"
+#include "bench/raw_box2d.h"
 #include "core/PlayerInfoManager.h"
 #include "engine/physics/physics.h"
 
@@ -126,13 +128,19 @@ struct RunningMatch : bench::HeadlessArena {
     }
 };
 
+// Our frame of the running match, for the raw Box2D step of the same bodies below.
+double g_matchFrameUs = 0;
+
 void BM_MatchFrame(benchmark::State& state) {
     RunningMatch match(3, false);
     int64_t frames = 0, samples = 0, bots = 0, objects = 0, colliders = 0;
     const int64_t steps = match.engine.FixedStepsRun();
     const int64_t enters = match.engine.Physics().Stats()._triggerEnters;
+    double seconds = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         match.engine.Tick(FRAME);
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         ++frames;
         if ((frames & 63) == 0) {
             bots += match.Bots();
@@ -154,8 +162,33 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["steps_per_frame"] = static_cast<double>(match.engine.FixedStepsRun() - steps) / perFrame;
     state.counters["enters_per_frame"] =
         static_cast<double>(match.engine.Physics().Stats()._triggerEnters - enters) / perFrame;
+    g_matchFrameUs = 1e6 * seconds / perFrame;
+    state.counters["frame_us"] = g_matchFrameUs;
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+
+// One step of a plain Box2D world built from the same running match (its bodies, its shapes with
+// the triggers as sensors, its layers), and our whole frame over it.
+void BM_MatchBox2DStep(benchmark::State& state) {
+    RunningMatch match(3, false);
+    bench::RawBox2D raw(match.engine);
+    for (int i = 0; i < 10; ++i) raw.Step();  // untimed: the first steps find every pair at once
+    double seconds = 0;
+    const int64_t steps0 = raw.Steps();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        raw.Step();
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    const double steps = static_cast<double>(std::max<int64_t>(1, raw.Steps() - steps0));
+    const double stepUs = 1e6 * seconds / steps;
+    state.counters["bodies"] = static_cast<double>(raw.Bodies());
+    state.counters["fixtures"] = raw.Fixtures();
+    state.counters["sensors"] = raw.Sensors();
+    state.counters["step_us"] = stepUs;
+    if (g_matchFrameUs > 0 && stepUs > 0) state.counters["frame_per_box2d"] = g_matchFrameUs / stepUs;
+}
+BENCHMARK(BM_MatchBox2DStep)->Unit(benchmark::kMicrosecond);
 
 // Heap allocations per frame of the same running match, over a minute of play: a frame where
 // nothing is born or dies should make none. The quiet frames give the median and the 90th
@@ -251,22 +284,34 @@ void BM_WholeMatchHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeMatchHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same, as the command line runs it: the player's fish on its own (it may die early).
+// The same, as the command line runs it: a launch walked through the loading screen, home,
+// matchmaking, the match, the results and home again, the player's fish on its own (it may die
+// early). Seeds 2, 3, 4, 6 and 9 play the whole 90 s.
 void BM_HeadlessAutoplayMatch(benchmark::State& state) {
     bench::InstallServices();
-    uint32_t seed = 1;
-    double gameSeconds = 0, wallSeconds = 0;
+    static const uint32_t SEEDS[] = {2, 3, 4, 6, 9};
+    size_t next = 0;
+    double gameSeconds = 0, flowSeconds = 0, wallSeconds = 0;
+    int64_t frames = 0;
     for (auto _ : state) {
+        engine::Prefs::Install(std::make_unique<engine::MemoryPreferenceStore>());
         const auto t0 = Clock::now();
-        const MatchSummary s = RunHeadlessMatch(seed++);
+        const HeadlessLaunch run = RunHeadlessLaunch(SEEDS[next++ % std::size(SEEDS)]);
         wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        gameSeconds += ArenaManager::MATCH_TIME - s.timeLeft;
+        gameSeconds += ArenaManager::MATCH_TIME - run.summary.timeLeft;
+        flowSeconds += run.realSeconds;
+        frames += run.frames;
     }
-    // Game seconds a match lasted on the clock (a death ends it early), and the pace.
+    // Game seconds a match lasted on the clock, the whole launch on the headless clock, and the
+    // pace of each against the wall clock.
     state.counters["match_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["launch_s"] = benchmark::Counter(flowSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["times_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["launch_times_realtime"] = wallSeconds > 0 ? flowSeconds / wallSeconds : 0;
 }
-BENCHMARK(BM_HeadlessAutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessAutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -92,6 +92,10 @@ MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds)
 }
 
 MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {
+    return RunHeadlessLaunch(seed, autoplay, randomSteer).summary;
+}
+
+HeadlessLaunch RunHeadlessLaunch(uint32_t seed, bool autoplay, bool randomSteer) {
     engine::Engine engine(seed);
     engine::AppOptions ao;
     ao.headless = true;
@@ -120,9 +124,11 @@ MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay, bool randomSteer) {
     if (!pilot->Done())
         GameLog::Warning("RunHeadlessMatch: the flow did not come back to the home screen within " +
                          std::to_string(static_cast<int>(FlowPilot::MATCH_CAP + SCREENS_CAP)) + " s");
-    MatchSummary summary;
-    summary.seed = seed;
-    if (!pilot->_summaries.empty()) summary = pilot->_summaries.front();
-    summary.progress = LevelRule::Describe();  // after the results applied the heads
-    return summary;
+    HeadlessLaunch out;
+    out.summary.seed = seed;
+    if (!pilot->_summaries.empty()) out.summary = pilot->_summaries.front();
+    out.summary.progress = LevelRule::Describe();  // after the results applied the heads
+    out.realSeconds = engine.GetClock()._realtime;
+    out.frames = engine.GetClock()._frameCount;
+    return out;
 }

@@ -46,3 +46,12 @@ MatchSummary PlayMatch(engine::Engine& engine, uint32_t seed, double maxSeconds 
 // and boosts at random instead of hunting. The content root and the profile store must be
 // installed. The same seed and profile give the same summary.
 MatchSummary RunHeadlessMatch(uint32_t seed, bool autoplay = true, bool randomSteer = false);
+
+// The same launch, with how long it ran on the headless clock (which moves 1/60 s a frame, as
+// fast as the machine goes): every real-time wait of the screens and the match included.
+struct HeadlessLaunch {
+    MatchSummary summary;
+    double realSeconds = 0;  // the engine's real-time clock at the end
+    int64_t frames = 0;
+};
+HeadlessLaunch RunHeadlessLaunch(uint32_t seed, bool autoplay = true, bool randomSteer = false);
