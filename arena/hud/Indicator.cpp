@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "arena/hud/CameraFollow.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/shape2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -21,6 +24,33 @@ namespace {
 std::vector<engine::Ref<engine::RectTransform>>& KeepOut() {
     static std::vector<engine::Ref<engine::RectTransform>> rects;
     return rects;
+}
+
+// The HUD's rects in canvas space, read once a frame for every arrow of that frame.
+struct KeepOutFrame {
+    const engine::Engine* engine = nullptr;
+    int64_t frame = -1;
+    std::vector<Rect> rects;
+};
+KeepOutFrame& KeepOutCache() {
+    static KeepOutFrame cache;
+    return cache;
+}
+
+const std::vector<Rect>& KeepOutCanvasRects() {
+    KeepOutFrame& cache = KeepOutCache();
+    const engine::Engine* engine = &engine::Engine::Current();
+    const int64_t frame = engine::Time::FrameCount();
+    if (cache.engine == engine && cache.frame == frame) return cache.rects;
+    cache.engine = engine;
+    cache.frame = frame;
+    cache.rects.clear();
+    for (const auto& ref : KeepOut()) {
+        const engine::RectTransform* rt = ref.Get();
+        if (!rt || !rt->GetGameObject()->ActiveInHierarchy()) continue;
+        cache.rects.push_back(rt->CanvasRect());
+    }
+    return cache.rects;
 }
 
 // Slides a picture of half size `half` centred at `centre` along one axis to the nearest place clear
@@ -69,6 +99,7 @@ void Indicator::SetInfoIndicator(int type) {
 }
 
 void SetIndicatorKeepOut(std::vector<engine::RectTransform*> hud) {
+    KeepOutCache() = {};
     KeepOut().clear();
     for (engine::RectTransform* rt : hud) KeepOut().emplace_back(rt);
 }
@@ -86,10 +117,17 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     }
     // The picture's centre, which may reach past the camera's place near the arena's walls.
     const Vec2 c = camera->GetTransform().Position().xy();
-    Vec2 p = collider->ClosestPoint(camera->Place());
+    // One look at the shape for both questions (ClosestPoint walks the transforms each time); a
+    // point that is not a number goes the long way, which says so.
+    const engine::Shape2D shape = collider->WorldShape();
+    auto closest = [&](Vec2 at) {
+        return std::isfinite(at.x) && std::isfinite(at.y) ? engine::ClosestPointOnShape(shape, at)
+                                                          : collider->ClosestPoint(at);
+    };
+    Vec2 p = closest(camera->Place());
     const bool visible = camera->CheckIsEnterCamera(p, 0);
     float w = camera->_camWidth, h = camera->_camHeight;
-    p = collider->ClosestPoint(c);
+    p = closest(c);
     indicator->SetActive(!(std::fabs(p.x - c.x) < w && std::fabs(p.y - c.y) < h));
     p.x = std::clamp(p.x, c.x - w, c.x + w);
     p.y = std::clamp(p.y, c.y - h, c.y + h);
@@ -133,10 +171,7 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     // The HUD's rects in world space; one list for every arrow, every frame.
     static std::vector<Rect> hud;
     hud.clear();
-    for (const auto& ref : KeepOut()) {
-        const engine::RectTransform* rt = ref.Get();
-        if (!rt || !rt->GetGameObject()->ActiveInHierarchy()) continue;
-        const Rect r = rt->CanvasRect();
+    for (const Rect& r : KeepOutCanvasRects()) {
         const float sx = 2 * w / engine::Canvas::REFERENCE_WIDTH,
                     sy = 2 * h / engine::Canvas::REFERENCE_HEIGHT;
         hud.push_back({c.x - w + r.x * sx, c.y - h + r.y * sy, r.w * sx, r.h * sy});
