@@ -221,6 +221,14 @@ TextureHandle SdlRenderDevice::LoadTexture(std::string_view path) {
     if (path == WHITE_TEXTURE || path == DOT_TEXTURE) {
         s = MakeBuiltin(path);
         if (s) own = {static_cast<float>(s->w), static_cast<float>(s->h)};
+    } else if (const std::optional<Vec2> size = DeclaredSvgSize(key)) {
+        // A drawing that says its size waits for its first draw to be rasterized: many pictures
+        // are asked for their size long before they show, and some never do.
+        h = {_nextId++, std::max(1, static_cast<int>(std::lround(size->x))),
+             std::max(1, static_cast<int>(std::lround(size->y)))};
+        _pending.emplace(h.id, key);
+        _byPath.emplace(std::move(key), h);
+        return h;
     } else {
         s = LoadSurface(key, own);
     }
@@ -238,10 +246,35 @@ TextureHandle SdlRenderDevice::LoadTexture(std::string_view path) {
     return h;
 }
 
+std::optional<Vec2> SdlRenderDevice::DeclaredSvgSize(const std::string& key) const {
+    const std::filesystem::path file = ResolveTextureFile(key);
+    if (file.empty() || !IsSvgFile(file)) return std::nullopt;
+    const auto text = ReadWholeFile(file);
+    if (!text) return std::nullopt;
+    return ReadSvgSize(*text);
+}
+
+const SdlRenderDevice::Image* SdlRenderDevice::Picture(uint32_t id) {
+    if (auto it = _images.find(id); it != _images.end()) return &it->second;
+    auto pending = _pending.find(id);
+    if (pending == _pending.end()) return nullptr;
+    const std::string key = std::move(pending->second);
+    _pending.erase(pending);
+    Vec2 own;
+    SDL_Surface* s = LoadSurface(key, own);
+    if (!s) return nullptr;  // logged; later draws find nothing and skip
+    Image img;
+    const bool uploaded = Upload(s, img);
+    SDL_FreeSurface(s);
+    if (!uploaded) return nullptr;
+    return &(_images[id] = img);
+}
+
 void SdlRenderDevice::UnloadTextures() {
     for (auto& [id, img] : _images)
         if (img.own) FreeTexture(img.texture);
     _images.clear();
+    _pending.clear();
     for (AtlasPage& p : _pages) FreeTexture(p.texture);
     _pages.clear();
     _byPath.clear();
@@ -269,9 +302,10 @@ void SdlRenderDevice::BeginFrame() {
 
 void SdlRenderDevice::DrawTexture(TextureHandle texture, Rect uv, Rect dst, float rotationDeg, Vec2 pivot,
                                   bool flipX, bool flipY, Color tint) {
-    auto it = _images.find(texture.id);
-    if (it == _images.end() || tint.a <= 0) return;
-    const Image& img = it->second;
+    if (tint.a <= 0) return;
+    const Image* picture = Picture(texture.id);
+    if (!picture) return;
+    const Image& img = *picture;
     SDL_FRect src{img.x + uv.x * img.w, img.y + uv.y * img.h, uv.w * img.w, uv.h * img.h};
     if (src.w <= 0 || src.h <= 0) return;
     CountDrawCall();

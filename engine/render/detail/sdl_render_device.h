@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +34,9 @@ public:
 
     TextureHandle LoadTexture(std::string_view resourcePath) override;
     void UnloadTextures() override;
-    size_t LoadedTextureCount() const override { return _images.size(); }
+    size_t LoadedTextureCount() const override { return _images.size() + _pending.size(); }
+    // Pictures rasterized so far (the others wait for their first draw).
+    size_t RasterizedTextureCount() const { return _images.size(); }
 
     void BeginFrame() override;
     void DrawTexture(TextureHandle texture, Rect srcUv, Rect dstPixels, float rotationDeg, Vec2 pivot01,
@@ -83,6 +86,10 @@ private:
     bool PlaceInAtlas(int w, int h, AtlasPage*& page, int& x, int& y);
     void FreeTexture(SDL_Texture* texture);
     SDL_Surface* LoadSurface(const std::string& key, Vec2& ownSize);
+    // The size an SVG file declares, without rasterizing it; none for other files.
+    std::optional<Vec2> DeclaredSvgSize(const std::string& key) const;
+    // The picture's pixels on the device, rasterized on the first call for a waiting one.
+    const Image* Picture(uint32_t id);
     SDL_Surface* MakeBuiltin(std::string_view name);
     _TTF_Font* Font(int pixelSize);
     TextLine* Line(std::string_view text, int pixelSize);
@@ -93,6 +100,7 @@ private:
     SDL_Renderer* _renderer;
     std::unordered_map<std::string, TextureHandle> _byPath;
     std::unordered_map<uint32_t, Image> _images;
+    std::unordered_map<uint32_t, std::string> _pending;  // handed out, rasterized at the first draw
     std::vector<AtlasPage> _pages;
     int _pageSize = ATLAS_PAGE_SIZE;
     uint32_t _nextId = 1;
