@@ -11,8 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text_fit.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseManager.h"
 #include "shell/GameManager.h"
@@ -95,9 +95,11 @@ void TutorialIntro::Pose() {
     if (!t) return;
     // The hunter dashes in and swims on through; the prey drifts towards it until the cut.
     const float k = EaseInOut(_time / CUT_TIME);
-    const float after = std::fmax(0.0f, _time - CUT_TIME);
-    const float hunterX = HUNTER_FROM + (HUNTER_TO - HUNTER_FROM) * (k * 0.62f + after * 0.32f);
-    const float preyX = PREY_FROM + (PREY_TO - PREY_FROM) * k;
+    const float after = std::fmax(0.0f, _time - CUT_TIME) / (CLIP_TIME - CUT_TIME);
+    const float hunterX = _time < CUT_TIME
+                              ? HUNTER_FROM + (HUNTER_CUT - HUNTER_FROM) * k
+                              : HUNTER_CUT + (HUNTER_ON - HUNTER_CUT) * std::sin(after * 1.5708f);
+    const float preyX = PREY_FROM + (PREY_CUT - PREY_FROM) * std::fmin(_time / CUT_TIME, 1.0f);
     if (engine::RectTransform* h = RectOf(t->_fishAnim[0].Get()))
         h->SetAnchoredPosition({hunterX, INTRO_Y.y});
     if (engine::RectTransform* p = RectOf(t->_fishAnim[1].Get()))
@@ -112,6 +114,7 @@ void TutorialIntro::Pose() {
 void TutorialManager::OnCloned(const engine::CloneMap& map) {
     map.Remap(_joystick);
     map.Remap(_btnBoost);
+    for (auto& b : _boostBar) map.Remap(b);
     map.Remap(_bgText);
     map.Remap(_textTutorial);
     map.Remap(_flash);
@@ -123,6 +126,11 @@ void TutorialManager::OnCloned(const engine::CloneMap& map) {
 
 void TutorialManager::Show(const engine::Ref<GameObject>& obj, bool visible) {
     if (obj) obj->SetActive(visible);
+}
+
+void TutorialManager::ShowBoost(bool visible) {
+    Show(_btnBoost, visible);
+    for (const auto& b : _boostBar) Show(b, visible);
 }
 
 void TutorialManager::ShowText(int step) {
@@ -146,7 +154,7 @@ void TutorialManager::ShowTutorialSequence() {
     _currentStep = 0;
     Show(_slash, false);
     Show(_joystick, false);
-    Show(_btnBoost, false);
+    ShowBoost(false);
     Show(_flash, false);
     Show(_bgText, true);
     if (engine::RectTransform* bg = RectOf(_bgText.Get())) bg->SetAnchoredPosition(TEXT_AT_INTRO);
@@ -195,7 +203,7 @@ void TutorialManager::ShowTutorialStep1() {
     Show(_slash, false);
     for (auto& f : _fishAnim) Show(f, false);
     Show(_joystick, true);
-    Show(_btnBoost, false);
+    ShowBoost(false);
     Show(_bgText, true);
     Show(_flash, true);
     if (_joystick) _joystick->SetAsLastSibling();
@@ -212,7 +220,7 @@ engine::Routine TutorialManager::ShowTutorialStep2() {
     Show(_flash, false);
     Show(_mask, false);
     co_await engine::WaitForSeconds(BOOST_DELAY);
-    Show(_btnBoost, true);
+    ShowBoost(true);
     Show(_mask, true);
     if (_mask) _mask->SetAsLastSibling();
     if (_btnBoost) _btnBoost->SetAsLastSibling();
@@ -228,7 +236,7 @@ engine::Routine TutorialManager::ShowTutorialStep2() {
 engine::Routine TutorialManager::ShowTutorialStep3() {
     Show(_mask, false);
     co_await engine::WaitForSeconds(STOP_DELAY);
-    Show(_btnBoost, false);
+    ShowBoost(false);
     Show(_joystick, false);
     Show(_bgText, true);
     Show(_flash, false);
@@ -240,7 +248,7 @@ engine::Routine TutorialManager::ShowTutorialStep3() {
 
 void TutorialManager::DoneTutorial() {
     Show(_joystick, true);
-    Show(_btnBoost, true);
+    ShowBoost(true);
     Show(_bgText, false);
     UserData::_tutorialIndex(1);
     engine::Log::Info("===> Tutorial done: the first match follows");
@@ -292,7 +300,7 @@ void TutorialManager::SkipTutorial() {
     StopAllCoroutines();
     if (PlayerController* pc = Controller()) pc->DisableControl();
     Show(_joystick, true);
-    Show(_btnBoost, true);
+    ShowBoost(true);
     Show(_bgText, false);
     Show(_mask, false);
     Show(_flash, false);
@@ -369,20 +377,31 @@ TutorialManager* TutorialManager::Build(GameObject* canvas, ArenaManager& arena)
     prey->GetTransform().SetLocalScale({-1, 1, 1});  // facing the hunter
     t->_fishAnim[0] = hunter->GetGameObject();
     t->_fishAnim[1] = prey->GetGameObject();
-    Image* slash =
-        AddImage(intro, "Slash", "Sprites/Effects/slash", {420, 260},
-                 {TutorialIntro::PREY_FROM + (TutorialIntro::PREY_TO - TutorialIntro::PREY_FROM), INTRO_Y.y});
-    t->_slash = slash->GetGameObject();
+    // The cut: a splash of blood under the slash, where the prey was.
+    GameObject* slash = engine::CreateUiObject("Slash", intro);
+    Place(slash, CENTRE, {360, 300}, {TutorialIntro::PREY_CUT, INTRO_Y.y});
+    AddImage(slash, "Blood", "Sprites/Effects/blood", {260, 260}, {10, -10});
+    AddImage(slash, "Streak", "Sprites/Effects/slash", {360, 300}, {0, 0});
+    t->_slash = slash;
     auto* clip = intro->AddComponent<TutorialIntro>();
     clip->_tutorial = t;
     t->_intro = clip;
 
-    Image* bg = AddImage(root, "BgText", "Sprites/UI/hud_toast", {1360, 150}, TEXT_AT_INTRO);
-    bg->SetPreserveAspect(false);
-    Text* text =
-        AddLabel(bg->GetGameObject(), "TextTutorial", TEXTS[0], 58, WHITE, {1260, 120}, {0, 3}, NO_SHADOW);
-    text->GetGameObject()->AddComponent<engine::TextFit>()->SetMinScale(0.5f);
-    t->_bgText = bg->GetGameObject();
+    // The panel grows with its text, so it keeps clear of the controls beside it.
+    GameObject* bg = engine::CreateUiObject("BgText", root);
+    Place(bg, CENTRE, {1000, 136}, TEXT_AT_INTRO);
+    auto* row = bg->AddComponent<engine::HorizontalLayoutGroup>();
+    row->SetPadding({64, 64, 0, 0});
+    row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    row->SetControlChildSize(true);
+    bg->AddComponent<engine::ContentSizeFitter>()->SetHorizontalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+    Image* back = AddImage(bg, "Back", "Sprites/UI/hud_toast", {1000, 136}, {0, 0});
+    back->SetPreserveAspect(false);
+    Stretch(back->GetGameObject());
+    back->GetGameObject()->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
+    Text* text = AddLabel(bg, "TextTutorial", TEXTS[0], 52, WHITE, {900, 100}, {0, 3}, NO_SHADOW);
+    t->_bgText = bg;
     t->_textTutorial = text;
 
     Image* flash = AddImage(root, "Flash", "Sprites/UI/tutorial_ring", {400, 400}, {0, 0});
@@ -393,6 +412,8 @@ TutorialManager* TutorialManager::Build(GameObject* canvas, ArenaManager& arena)
     if (GameObject* controls = arena._controllerUI.Get()) {
         t->_joystick = controls->FindChild("Joystick");
         t->_btnBoost = controls->FindChild("BoostButton");
+        for (const char* bar : {"BoostBarBack", "BoostBar"})
+            if (GameObject* b = controls->FindChild(bar)) t->_boostBar.emplace_back(b);
     }
     if (!t->_joystick || !t->_btnBoost)
         GameLog::Warning("Tutorial: the stick or the boost button is missing");

@@ -9,6 +9,7 @@
 //         2 free swim; after 3 s the boost button highlighted and text 2, until a boost
 //         3 after 2 s the fish stops, text 3; 3 s later the end          4 done, object inactive
 #include <array>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/scene/routine.h"
@@ -35,6 +36,8 @@ public:
     // ---- scene ----
     engine::Ref<engine::GameObject> _joystick;  // the stick's object
     engine::Ref<engine::GameObject> _btnBoost;
+    // The boost bar comes and goes with its button.
+    std::vector<engine::Ref<engine::GameObject>> _boostBar;
     engine::Ref<engine::GameObject> _bgText;  // the panel behind the text
     engine::Ref<engine::Text> _textTutorial;
     engine::Ref<engine::GameObject> _flash;  // the highlight over the control to use
@@ -89,6 +92,7 @@ private:
     // The highlight over a control's picture.
     void PutFlashOn(engine::GameObject* target);
     static void Show(const engine::Ref<engine::GameObject>& obj, bool visible);
+    void ShowBoost(bool visible);
     // The end, finished or skipped: the controls back, the profile, the arena's flag, the banner.
     void Finish();
 };
@@ -100,8 +104,9 @@ class TutorialIntro : public engine::Component {
 public:
     static constexpr float CLIP_TIME = 2.4f;  // one loop
     static constexpr float CUT_TIME = 1.0f;   // the cut moment in the loop
-    static constexpr float HUNTER_FROM = -560, HUNTER_TO = 300;
-    static constexpr float PREY_FROM = 380, PREY_TO = 60;
+    // Canvas x of the two fish: the hunter's blade tip meets the prey at the cut.
+    static constexpr float HUNTER_FROM = -760, HUNTER_CUT = -170, HUNTER_ON = 130;
+    static constexpr float PREY_FROM = 520, PREY_CUT = 150;
 
     engine::Ref<TutorialManager> _tutorial;
     float _time = 0;

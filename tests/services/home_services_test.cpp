@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/UserData.h"
+#include "progression/DailyRewardView.h"
 #include "progression/UnlockView.h"
 #include "services/FirebaseManager.h"
 #include "services/PlayServicesManager.h"
@@ -19,6 +20,7 @@
 #include "shell/Popups/ConnectGGSView.h"
 #include "shell/Popups/Toast.h"
 #include "tests/shell/front_door_fixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -57,6 +59,27 @@ TEST_F(HomeServicesTest, TheShippedSwitchesShowTheChallengeWheelAndLeaderboardBu
     EXPECT_TRUE(On(Ui()->_btnChallenge));
     EXPECT_TRUE(On(_game->_btnDailyReward));
     EXPECT_TRUE(On(_game->_btnLeaderBoard));
+}
+
+TEST_F(HomeServicesTest, TheWheelButtonOpensTheLuckyWheelWhileTheRemoteSwitchAllowsIt) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        TearDown();
+        SetUp();
+        test_support::TempFolder folder("wheel-switch");
+        ServiceSettings s = services_test::QuickSettings();
+        s.remoteConfigPath = folder
+                                 .Write("remote.json", std::string("{\"enabled_daily_reward\": ") +
+                                                           (enabled ? "true" : "false") + "}")
+                                 .string();
+        BootWithServices(s);
+        EXPECT_EQ(On(_game->_btnDailyReward), enabled);
+        if (!enabled) continue;
+        Press(_game->_btnDailyReward.Get());
+        DailyRewardView* wheel = Ui()->_dailyRewardView.Get();
+        ASSERT_TRUE(RunUntil([&] { return AtRest(wheel); }, 2));
+        EXPECT_EQ(Ui()->TopmostDialog(), wheel);
+    }
 }
 
 TEST_F(HomeServicesTest, TheLeaderboardButtonSignsInThroughItsDialogAndTheFirstSignInPays) {

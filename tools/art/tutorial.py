@@ -5,7 +5,7 @@ import math
 from svg import Svg
 
 RING = 360   # drawn around the stick's base (280) and the boost button (230)
-SLASH = (420, 260)
+SLASH = (360, 300)
 
 
 def ring_svg():
@@ -27,18 +27,29 @@ def ring_svg():
 def slash_svg():
     w, h = SLASH
     s = Svg(w, h)
-    # a crescent streak, thick in the middle and sharp at both ends, on a red glow
-    def arc(r_out, r_in, cx, cy, a0, a1, n=24):
-        outer = [(cx + r_out * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
-                  cy + r_out * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
-        inner = [(cx + r_in * math.cos(math.radians(a1 - (a1 - a0) * i / n)) + 0,
-                  cy + r_in * math.sin(math.radians(a1 - (a1 - a0) * i / n)) + 26 * math.sin(math.pi * i / n))
-                 for i in range(n + 1)]
-        return outer + inner
-    glow = arc(236, 210, w / 2, h + 110, 208, 332)
-    s.poly(glow, fill="#ff3a3a", op=0.45)
-    core = arc(226, 214, w / 2, h + 110, 214, 326)
-    s.poly(core, fill="#ffffff", stroke="#1a1c3a", sw=3)
+
+    # a swoosh from the lower left to the upper right, bulging down, thick in the middle and sharp
+    # at both ends
+    def band(width, n=28):
+        top, bottom = [], []
+        for i in range(n + 1):
+            u = i / n
+            x = 24 + (w - 48) * u
+            y = h - 40 - (h - 80) * u + 70 * math.sin(math.pi * u)
+            # the band's normal, from the curve's slope
+            dx = (w - 48) / n
+            dy = -(h - 80) / n + 70 * math.pi / n * math.cos(math.pi * u)
+            k = math.hypot(dx, dy)
+            nx, ny = -dy / k, dx / k
+            t = width * math.sin(math.pi * u) ** 0.8
+            top.append((x + nx * t, y + ny * t))
+            bottom.append((x - nx * t, y - ny * t))
+        return top + bottom[::-1]
+
+    s.poly(band(30), fill="#ff3a3a", op=0.4)
+    s.poly(band(15), fill="#ffffff", stroke="#1a1c3a", sw=3)
+    for (x, y, r) in ((w * 0.62, h * 0.22, 7), (w * 0.78, h * 0.42, 5), (w * 0.36, h * 0.36, 6)):
+        s.circle(x, y, r, fill="#ffffff", op=0.9)
     return s.text()
 
 
