@@ -335,16 +335,19 @@ TEST_F(TutorialTest, ABannerUpBeforeTheTutorialGoesAndComesBackAfterASkip) {
         BuildServices();
         return true;
     });
-    LocalAdNetwork& net = LocalServices::Instance()->Ads();
-    ASSERT_TRUE(RunUntil([&net] { return net.IsBannerVisible(); }, 3)) << "up over the loading screen";
+    // The services live in the game scene, built a frame after the boot.
+    const auto bannerShown = [] { return LocalServices::Instance()->Ads().IsBannerVisible(); };
+    ASSERT_TRUE(RunUntil([this] { return _game->IsSceneLoaded(); }, 1));
+    ASSERT_TRUE(RunUntil(bannerShown, 3)) << "up over the loading screen";
+    ASSERT_FALSE(TutorialManager::Running());
     ASSERT_TRUE(RunUntil([] { return TutorialManager::Running() != nullptr; }, 6));
-    EXPECT_FALSE(net.IsBannerVisible());
+    EXPECT_FALSE(bannerShown());
     Key(KeyCode::Escape);
     ASSERT_TRUE(RunUntil([] { return AtRest(Ui()->_tutorialSkipView.Get()); }, 1));
-    EXPECT_FALSE(net.IsBannerVisible());
+    EXPECT_FALSE(bannerShown());
     Press(Ui()->_tutorialSkipView->_btnSkip.Get());
     ASSERT_TRUE(HomeShown());
-    EXPECT_TRUE(RunUntil([&net] { return net.IsBannerVisible(); }, 1));
+    EXPECT_TRUE(RunUntil(bannerShown, 1));
 }
 
 // ---- the autopilot ----
