@@ -94,14 +94,7 @@ void ChallengeResultView::SetChallengeState(bool isWin) {
 
     Show(_btnNextStage, isWin);
     Show(_btnReplay, !isWin);
-    if (engine::Image* frame = _icResult.Get()) {
-        frame->SetSprite(_listFrameResult[isWin ? 1 : 0]);
-        // Its captions: ink on the bright frame of a win, white on the dark one of a failure.
-        const engine::Color caption =
-            isWin ? engine::Color{0.10f, 0.11f, 0.23f, 1} : engine::Color{1, 1, 1, 1};
-        for (engine::GameObject* child : frame->GetGameObject()->Children())
-            if (auto* text = child->GetComponent<engine::Text>()) text->SetColor(caption);
-    }
+    if (engine::Image* frame = _icResult.Get()) frame->SetSprite(_listFrameResult[isWin ? 1 : 0]);
     if (engine::Text* t = _textObjective.Get()) {
         ChallengeManager* rules = ChallengeManager::Find();
         t->SetText(rules ? rules->_currentChallengeStage.info : std::string());

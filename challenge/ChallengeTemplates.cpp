@@ -129,6 +129,9 @@ void BuildSelectChallengeView(SelectChallengeView* view, GameObject* panel) {
         // Over the card: a dark lock while the previous challenge is open, a gold check once done.
         Image* lock = Picture(card, "IcLock", "Sprites/UI/card_locked", {440, 600}, {0, 0}, false);
         Picture(lock->GetGameObject(), "Padlock", "Sprites/UI/icon_lock", {150, 150}, {0, 40});
+        // Its word sits on a plate of its own over the progress bar, which would show through.
+        Picture(lock->GetGameObject(), "LockedPlate", "Sprites/UI/progress_back", {380, 66}, {0, -110},
+                false);
         Label(lock->GetGameObject(), "LbLocked", "Finish challenge " + std::to_string(c), 34, WHITE,
               {400, 50}, {0, -110});
         lock->GetGameObject()->SetActive(false);
@@ -168,14 +171,15 @@ void BuildChallengeResultView(ChallengeResultView* view, GameObject* panel, Text
         if (GameObject* ribbon = title->GetGameObject()->Parent())
             if (GameObject* shadow = ribbon->FindChild("TitleShadow")) shadow->SetActive(false);
     }
-    view->_listFrameResult = {"Sprites/UI/card_locked", "Sprites/UI/card_selected"};
+    // A failure shows the reward on a plain card, a win on the gold one.
+    view->_listFrameResult = {"Sprites/UI/card_normal", "Sprites/UI/card_selected"};
 
     // Left: the reward weapon in the frame of the result.
     Image* frame = Picture(panel, "IcResult", view->_listFrameResult[1], {430, 520}, {-410, 40}, false);
     view->_icResult = frame;
-    Label(frame->GetGameObject(), "LbReward", "Reward", 40, WHITE, {400, 60}, {0, 200});
+    Label(frame->GetGameObject(), "LbReward", "Reward", 40, INK, {400, 60}, {0, 200});
     view->_imgReward = Picture(frame->GetGameObject(), "ImgReward", RewardPicture(0), {380, 220}, {0, 10});
-    Label(frame->GetGameObject(), "LbLegendary", "Legendary weapon", 30, WHITE, {400, 50}, {0, -190});
+    Label(frame->GetGameObject(), "LbLegendary", "Legendary weapon", 30, INK, {400, 50}, {0, -190});
 
     // Right: the objective and the challenge's progress.
     Label(panel, "LbObjectiveTitle", "Objective", 38, INK, {700, 56}, {230, 230});

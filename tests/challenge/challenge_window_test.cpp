@@ -51,6 +51,19 @@ protected:
     static ArenaManager* Arena() { return ArenaManager::Find(); }
     static ChallengeManager* Rules() { return ChallengeManager::Find(); }
     static bool Shown(const engine::Button* b) { return b && b->GetGameObject()->ActiveInHierarchy(); }
+    // Whether the rim along a frame's left edge is gold.
+    bool GoldBorder(const Picture& pic, const GameObject* frame) const {
+        int gold = 0, n = 0;
+        for (float y = 0.3f; y < 0.75f; y += 0.05f, ++n) {
+            bool any = false;
+            for (float x = 0.005f; x < 0.06f; x += 0.005f) {
+                const Rgb c = At(pic, frame, {x, y});
+                any = any || (c.r > 200 && c.g > 140 && c.b < 110);
+            }
+            gold += any ? 1 : 0;
+        }
+        return gold * 2 > n;
+    }
 
     // Home, the challenge button, the list at rest.
     void OpenListFromHome() {
@@ -158,12 +171,13 @@ TEST_P(ChallengeWindowTest, AWonStageShowsTheBannerThenTheResultWithTheNextStage
             EXPECT_EQ(t->GetText(), ChallengeResultView::TEXT_WON) << part->Name();
         }
     }
-    // The frame's captions read on the bright frame of a win.
+    // The frame's captions read on it.
     for (const char* caption : {"LbReward", "LbLegendary"})
         EXPECT_GT(Share(*pic, r->_icResult->GetGameObject()->FindChild(caption), Dark, 0.02f), 0.02)
             << caption;
     EXPECT_GT(Share(*pic, r->_btnNextStage->GetGameObject(), Greenish), 0.3);
     EXPECT_GT(Share(*pic, r->_textObjective->GetGameObject(), Dark, 0.02f), 0.02) << "the objective";
+    EXPECT_TRUE(GoldBorder(*pic, r->_icResult->GetGameObject())) << "the gold frame of a win";
     // The reward weapon is drawn on its frame.
     GameObject* reward = r->_imgReward->GetGameObject();
     EXPECT_GT(Share(*pic, reward, [](Rgb c) { return Brightness(c) > 0.7; }), 0.02);
@@ -192,12 +206,11 @@ TEST_P(ChallengeWindowTest, AFailedStageShowsTheResultWithReplayAndSkip) {
     EXPECT_GT(Share(*pic, r->_btnReplay->GetGameObject(), Greenish), 0.3);
     EXPECT_GT(Share(*pic, r->_textResult->GetGameObject(), White, 0.02f), 0.02);
     for (const char* caption : {"LbReward", "LbLegendary"})
-        EXPECT_GT(Share(*pic, r->_icResult->GetGameObject()->FindChild(caption), White, 0.02f), 0.02)
+        EXPECT_GT(Share(*pic, r->_icResult->GetGameObject()->FindChild(caption), Dark, 0.02f), 0.02)
             << caption;
-    // The failed frame is not the won one.
+    // The reward on the plain frame, not the gold one of a win.
     EXPECT_EQ(r->_icResult->Sprite(), r->_listFrameResult[0]);
-    const Rgb frame = At(*pic, r->_icResult->GetGameObject(), {0.5f, 0.97f});
-    EXPECT_FALSE(Greenish(frame)) << frame.r << "," << frame.g << "," << frame.b;
+    EXPECT_FALSE(GoldBorder(*pic, r->_icResult->GetGameObject()));
     Tap(r->_btnHome->GetGameObject());
     ASSERT_TRUE(RunUntil([] { return HomeShown(); }, 2));
     Seconds(1);
