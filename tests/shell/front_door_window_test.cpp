@@ -95,6 +95,15 @@ TEST_P(FrontDoorWindowTest, TheLoadingScreenShowsTheLogoAndTheBarsFillingTowards
         EXPECT_TRUE(Greenish(filled)) << filled.r << "," << filled.g << "," << filled.b;
         EXPECT_GT(Distance(filled, empty), 60) << "the unfilled part is the bare track";
     }
+    // At 1.45 s the two little fish have met and died: blood where they met.
+    Seconds(0.7);
+    auto slain = Shot("loading_slain");
+    ASSERT_EQ(loading->_stage, 1);
+    EXPECT_GT(Share(*slain, loading->_blood->GetGameObject(), Reddish), 0.1) << "the splash of blood";
+    // At 2.1 s the sushi has burst out and the big fish swims in for it.
+    Seconds(0.65);
+    auto sushi = Shot("loading_sushi");
+    for (const auto& piece : loading->_listSushi) EXPECT_GT(MeanBrightness(*sushi, piece.Get()), 0.2);
     ASSERT_TRUE(RunUntil([] { return HomeShown(); }, 4));
     Seconds(1.2);
     EXPECT_FALSE(_game->_loadingScreen) << "faded out and gone";
