@@ -69,6 +69,10 @@ Vec2 FloatingJoystick::VirtualDirection() const {
     const Input& in = Input::Instance();
     Vec2 stick = in.LeftStick();
     if (stick.SqrLength() > 0) return stick;
+    auto pad = [&](GamepadButton b) { return in.GetGamepadButton(b) ? 1.0f : 0.0f; };
+    const Vec2 dpad{pad(GamepadButton::DPadRight) - pad(GamepadButton::DPadLeft),
+                    pad(GamepadButton::DPadUp) - pad(GamepadButton::DPadDown)};
+    if (dpad.SqrLength() > 0) return dpad.Normalized();
     auto held = [&](const std::vector<KeyCode>& keys) {
         for (KeyCode k : keys)
             if (k != KeyCode::Unknown && in.GetKey(k)) return 1.0f;

@@ -5,7 +5,7 @@
 // [-1, 1] (y up), zero inside the dead zone.
 //
 // Without a pointer on it, keys (WASD and the arrow keys unless the game sets others) and a game
-// controller's left stick steer through the same axes; starting and stopping to steer that way
+// controller's left stick or d-pad steer through the same axes; starting and stopping to steer that way
 // counts as touching down and lifting.
 //
 // The region is a raycast target like any UI element, but it gives way: a button under it (drawn

@@ -16,7 +16,7 @@ class Text;
 
 class KeyPromptView : public Popup {
 public:
-    static constexpr const char* TEXT_HINT = "Escape cancels";
+    static constexpr const char* TEXT_HINT = "Escape (or B on a pad) cancels";
 
     engine::Ref<engine::Text> _lbAction;  // which action and slot
     engine::Ref<engine::Text> _lbHint;    // the cancel hint, or why a key was refused

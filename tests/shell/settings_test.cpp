@@ -265,13 +265,29 @@ TEST_F(SettingsTest, AGameControllerWalksTheHomeScreenTheSettingsAndThePause) {
     EXPECT_TRUE(RunUntil([] { return !Showing(Settings()); }, 2));
     EXPECT_EQ(Focus()->Scope(), Ui()->_mainView.Get());
 
-    // In a match the pad steers; Start pauses, and the pause dialog takes the focus.
+    // In a match the pad steers (stick or d-pad) and boosts; Start pauses, and the pause dialog
+    // takes the focus: south there presses the dialog's buttons and never boosts.
     ASSERT_TRUE(PlayFromHome());
     Seconds(1);
     EXPECT_EQ(Focus()->Scope(), nullptr);
+    PlayerController* pc = PlayerController::Find();
+    ASSERT_NE(pc, nullptr);
+    auto& in = engine::Input::Instance();
+    in.InjectGamepadButton(0, GamepadButton::DPadUp, true);
+    in.InjectGamepadButton(0, GamepadButton::South, true);
+    Frames(2);
+    EXPECT_GT(pc->JoystickInput().y, 0.5f);
+    EXPECT_TRUE(pc->_isBoost);
+    in.InjectGamepadButton(0, GamepadButton::DPadUp, false);
+    in.InjectGamepadButton(0, GamepadButton::South, false);
+    Frames(2);
+    EXPECT_FALSE(pc->_isBoost);
     Pad(GamepadButton::Start);
     ASSERT_TRUE(RunUntil([] { return AtRest(Ui()->_pauseView.Get()); }, 2));
     EXPECT_EQ(Focus()->Scope(), Ui()->_pauseView->GetGameObject());
+    Pad(GamepadButton::South);
+    EXPECT_FALSE(pc->_isBoost);
+    EXPECT_NE(Focus()->Focused(), nullptr);
     Pad(GamepadButton::East);
     EXPECT_TRUE(RunUntil([] { return !Showing(Ui()->_pauseView.Get()); }, 2));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f) << "back from the pause is resume";

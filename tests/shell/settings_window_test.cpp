@@ -1,6 +1,7 @@
 // The settings dialog in a real window under X, read back pixel by pixel at a small and an
 // ultra-wide size: the four switches and the twelve key buttons sit inside the panel, their faces
-// show, the key names are white on blue; and a kept window place off every display opens centred.
+// show, the key names are white on blue; and the game keeps its window in the profile, where a
+// kept place off every display is dropped for a centred window.
 // Without a DISPLAY the suite starts its own Xvfb.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -10,11 +11,16 @@
 #include <string>
 
 #include "engine/platform/virtual_display.h"
+#include "engine/prefs/sqlite_preference_store.h"
 #include "engine/ui/alpha_group.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "shell/MenuFocus.h"
 #include "shell/Popups/SettingView.h"
+#include "shell/WindowSettings.h"
 #include "tests/shell/front_door_fixture.h"
+#include "tests/support/Command.h"
+#include "tests/support/TempFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -162,6 +168,28 @@ TEST_P(SettingsWindowTest, EverySwitchAndKeyButtonShowsInsideThePanel) {
             }
         }
     EXPECT_TRUE(within(view->_btnResetKeys->GetGameObject()));
+
+    // A pad shows its focus as a yellow frame round the control.
+    engine::Input::Instance().InjectGamepadButton(0, engine::GamepadButton::DPadUp, true);
+    Frames(2);
+    engine::Selectable* focused = Ui()->GetGameObject()->GetComponent<MenuFocus>()->Focused();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_TRUE(_app->Screenshot(_shot));
+    Keep("settings_focus_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
+    Picture framed(_shot);
+    const Rect r = focused->GetGameObject()->GetComponent<engine::RectTransform>()->CanvasRect();
+    const float out = engine::FocusNavigator::FRAME_GAP + engine::FocusNavigator::FRAME_WIDTH * 0.5f;
+    const Vec2 top =
+        engine::Canvas::CanvasToPixels({r.x + r.w * 0.5f, r.y + r.h + out}, _app->Device().Viewport());
+    const Rgb c = framed.At(top);
+    EXPECT_TRUE(c.r > 200 && c.g > 170 && c.b < 120)
+        << "the frame above the control: " << c.r << "," << c.g << "," << c.b;
+
+    // The key prompt over the settings.
+    Ui()->ShowKeyPromptView(KeyBindings::BOOST, 1);
+    Seconds(1);
+    ASSERT_TRUE(_app->Screenshot(_shot));
+    Keep("key_prompt_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SettingsWindowTest, ::testing::Values(Vec2{640, 360}, Vec2{2560, 1080}),
@@ -188,4 +216,25 @@ TEST_F(KeptWindowTest, AKeptPlaceOffEveryDisplayOpensCentredAndSaysSo) {
     EXPECT_GE(now.x, 0);
     EXPECT_GE(now.y, 0);
     EXPECT_LT(now.x, 1920);
+}
+
+TEST_F(KeptWindowTest, TheGameKeepsItsWindowInTheProfileAndDropsAPlaceOffEveryDisplay) {
+    test_support::TempFolder folder("window");
+    const std::string profile = (folder.Path() / "profile.db").string();
+    const std::string game = std::string(BLADEFIN_BINARY) + " --profile " + profile + " --frames 12";
+    test_support::CommandOutput(game + " --width 900 --height 500 --quiet 2>/dev/null");
+    {
+        engine::SqlitePreferenceStore kept(profile);
+        EXPECT_EQ(kept.GetInt(WindowSettings::P_WIDTH, 0), 900);
+        EXPECT_EQ(kept.GetInt(WindowSettings::P_HEIGHT, 0), 500);
+        EXPECT_EQ(kept.GetInt(WindowSettings::P_FULLSCREEN, -1), 0);
+        EXPECT_TRUE(kept.HasKey(WindowSettings::P_X));
+        kept.SetInt(WindowSettings::P_X, -90000);  // the monitor it was on is gone
+    }
+    // The next start goes by the profile, drops the place and says so; the window it opened is kept.
+    const std::string out = test_support::CommandOutput(game + " 2>&1");
+    EXPECT_NE(out.find("is off every display; it opens centred"), std::string::npos) << out;
+    engine::SqlitePreferenceStore kept(profile);
+    EXPECT_EQ(kept.GetInt(WindowSettings::P_WIDTH, 0), 900);
+    EXPECT_GT(kept.GetInt(WindowSettings::P_X, -90000), -1000);
 }
