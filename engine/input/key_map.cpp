@@ -263,10 +263,16 @@ void KeyMap::Load(const std::vector<std::string>& texts, std::vector<std::string
         if (a < static_cast<int>(texts.size()) && ParseKeys(texts[a], keys, why)) {
             action.keys = keys;
         } else {
-            problems.push_back(action.id + ": " + why + " (\"" +
-                               (a < static_cast<int>(texts.size()) ? texts[a] : std::string()) +
-                               "\"), the default " + Format(a) + " is used");
             action.keys = action.defaults;
+            std::string line = action.id;
+            line += ": \"";
+            if (a < static_cast<int>(texts.size())) line += texts[a];
+            line += "\" is unreadable (";
+            line += why;
+            line += "), the default \"";
+            line += Format(a);
+            line += "\" is used";
+            problems.push_back(line);
         }
     }
     // A key two actions claim stays with the first; the later one falls back on its defaults, less
@@ -285,8 +291,13 @@ void KeyMap::Load(const std::vector<std::string>& texts, std::vector<std::string
         for (KeyCode& k : fallback)
             if (Holder(k).first >= 0) k = KeyCode::Unknown;
         keys = fallback;
-        problems.push_back(_actions[a].id + ": \"" + was + "\" holds a key of another action, " + Format(a) +
-                           " is used");
+        std::string line = _actions[a].id;
+        line += ": \"";
+        line += was;
+        line += "\" holds a key of another action, \"";
+        line += Format(a);
+        line += "\" is used";
+        problems.push_back(line);
     }
 }
 

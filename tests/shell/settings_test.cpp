@@ -179,7 +179,9 @@ TEST_F(SettingsTest, ATamperedBindingFallsBackOnItsDefaultWithALogLine) {
     EXPECT_EQ(KeyBindings::SlotLabel(KeyBindings::UP, 0), "I");
     EXPECT_EQ(KeyBindings::SlotLabel(KeyBindings::BOOST, 0), "Space");
     EXPECT_EQ(KeyBindings::SlotLabel(KeyBindings::PAUSE, 0), "P");
-    EXPECT_TRUE(_log.Contains("Velquor => Key binding boost: no key is called \"Banana\""));
+    EXPECT_TRUE(_log.Contains(
+        "Velquor => Key binding boost: \"Banana\" is unreadable (no key is called \"Banana\"), the default "
+        "\"Space,\" is used"));
     EXPECT_TRUE(_log.Contains("Velquor => Key binding pause:"));
     EXPECT_EQ(Prefs().GetString("KeyBoost", ""), "Space,") << "the profile is mended";
     EXPECT_EQ(Prefs().GetString("KeyUp", ""), "I,Up Arrow");
