@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "arena/Layers.h"
 #include "arena/fish/FishHead.h"
@@ -118,16 +119,28 @@ std::optional<json> ReadDescriptor(std::string_view resourcePath) {
         GameLog::Warning("Descriptor " + std::string(resourcePath) + " is missing; defaults are used");
         return std::nullopt;
     }
+    // Every launch of a process reads the same files again (headless runs start one after
+    // another): a text read before is parsed once, and the same text gives the same object.
+    struct Parsed {
+        std::string text;
+        json value;
+    };
+    static std::unordered_map<std::string, Parsed> parsed;
+    std::string text = res.ReadText(resourcePath);
+    const std::string key(resourcePath);
+    if (auto it = parsed.find(key); it != parsed.end() && it->second.text == text) return it->second.value;
     // Descriptors are a few levels deep: deeper values are dropped while parsing, so the copies the
     // catalogue makes never recurse through a hostile file.
     constexpr int MAX_DEPTH = 32;
     auto shallow = [](int depth, json::parse_event_t, json&) { return depth <= MAX_DEPTH; };
-    json d = json::parse(res.ReadText(resourcePath), shallow, false);
+    json d = json::parse(text, shallow, false);
     if (d.is_discarded() || !d.is_object()) {
+        parsed.erase(key);
         GameLog::Warning("Descriptor " + std::string(resourcePath) +
                          " is not a JSON object; defaults are used");
         return std::nullopt;
     }
+    parsed[key] = Parsed{std::move(text), d};
     return d;
 }
 
