@@ -24,6 +24,7 @@
 #include "engine/platform/app.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "engine/render/picture_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
 #include "services/ServicesScene.h"
@@ -116,8 +117,11 @@ std::filesystem::path DataFolder(const Options& opt) {
 bool InstallServices(const Options& opt) {
     engine::Resources::Current().SetRoot(opt.content);
     engine::Log::Info("Content folder: " + opt.content);
-    // Rendered sounds are kept between starts; only the window ever renders one.
-    if (!opt.headless) engine::SoundCache::SetFolder(engine::SoundCache::DefaultFolder("bladefin"));
+    // Rendered sounds and rasterized pictures are kept between starts; only the window makes them.
+    if (!opt.headless) {
+        engine::SoundCache::SetFolder(engine::SoundCache::DefaultFolder("bladefin"));
+        engine::PictureCache::SetFolder(engine::PictureCache::DefaultFolder("bladefin"));
+    }
     // Headless matches replay by seed: a fresh profile of their own, unless one is named.
     if (opt.headless && !opt.sandbox &&
         (opt.arena || opt.autoplay || opt.randomSteer || opt.challenge >= 0) && opt.profile.empty()) {

@@ -1,12 +1,13 @@
 // The game as a person starts it: the time from the process starting to its first frame (headless,
-// and in a window with the rendered sounds in the cache folder or not), the resident size of a whole
-// headless match and of the window in a match, and the share of a core the window takes while it
-// rests (minimised, or paused behind the pause dialog with nothing moving).
+// and in a window with the rendered sounds and rasterized pictures in the cache folder or not),
+// the resident size of a whole headless match and of the window in a match, and the share of a core
+// the window takes while it rests (minimised, or paused behind the pause dialog with nothing
+// moving).
 //
 // Start-up runs the game's own binary (or BENCH_GAME_BINARY); headless it is timed to the line it
 // prints after its frame, in a window to its exit after one frame (so the window figure includes
-// closing it). The window
-// needs an X display: without one a private Xvfb is started; without Xvfb those rows are skipped.
+// closing it). The window needs an X display: without one a private Xvfb is started; without Xvfb
+// those rows are skipped.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -126,8 +127,9 @@ void BM_StartHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_StartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// In a window, to the exit after one frame; the sounds the first frame plays (the music) come from
-// the cache folder, or are rendered when it is empty (the very first start).
+// In a window, to the exit after one frame; the sounds the first frame plays (the music) and the
+// pictures it draws come from the cache folder, or are rendered and rasterized when it is empty
+// (the very first start).
 void BM_StartWindow(benchmark::State& state) {
     const bool warm = state.range(0) == 1;
     if (std::string why = engine::VirtualDisplay::Ensure(); !why.empty()) {
@@ -149,7 +151,7 @@ void BM_StartWindow(benchmark::State& state) {
     fs::remove_all(home);
 }
 BENCHMARK(BM_StartWindow)
-    ->ArgName("sound_cache_warm")
+    ->ArgName("cache_warm")
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/detail/texture_source.h"
+#include "engine/render/picture_cache.h"
 
 namespace engine {
 
@@ -196,8 +197,16 @@ SDL_Surface* SdlRenderDevice::LoadSurface(const std::string& key, Vec2& ownSize)
                 _svgScale > 0 ? _svgScale : std::clamp(std::ceil(OutputSize().y / 1080.0f), 1.0f, 2.0f);
             float longest = std::max(size->x, size->y) * scale;
             if (longest > MAX_TEXTURE_SIDE) scale *= MAX_TEXTURE_SIDE / longest;
-            s = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(size->x * scale))),
-                                    std::max(1, static_cast<int>(std::lround(size->y * scale))));
+            const int w = std::max(1, static_cast<int>(std::lround(size->x * scale)));
+            const int h = std::max(1, static_cast<int>(std::lround(size->y * scale)));
+            // The same drawing at the same size, rasterized by the same library, is kept between
+            // starts.
+            const std::string source = RasterSource(*text);
+            s = CachedRaster(source, w, h);
+            if (!s) {
+                s = IMG_LoadSizedSVG_RW(rw, w, h);
+                if (s) KeepRaster(source, s);
+            }
             ownSize = *size;
         } else {
             s = IMG_LoadSVG_RW(rw);
@@ -210,6 +219,43 @@ SDL_Surface* SdlRenderDevice::LoadSurface(const std::string& key, Vec2& ownSize)
     }
     if (!s) Log::Warning("Texture could not be decoded: " + file.string() + " (" + IMG_GetError() + ")");
     return s;
+}
+
+std::string SdlRenderDevice::RasterSource(const std::string& preparedSvg) {
+    const SDL_version* v = IMG_Linked_Version();
+    std::string source = "SDL_image ";
+    source += std::to_string(v->major);
+    source += '.';
+    source += std::to_string(v->minor);
+    source += '.';
+    source += std::to_string(v->patch);
+    source += '\n';
+    source += preparedSvg;
+    return source;
+}
+
+SDL_Surface* SdlRenderDevice::CachedRaster(const std::string& source, int w, int h) {
+    if (PictureCache::Folder().empty()) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    const bool ok = PictureCache::Read(source, w, h, s->pixels, s->pitch);
+    SDL_UnlockSurface(s);
+    if (ok) return s;
+    SDL_FreeSurface(s);
+    return nullptr;
+}
+
+void SdlRenderDevice::KeepRaster(const std::string& source, SDL_Surface* s) {
+    if (PictureCache::Folder().empty()) return;
+    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    PictureCache::Write(source, rgba->w, rgba->h, rgba->pixels, rgba->pitch);
+    SDL_UnlockSurface(rgba);
+    if (rgba != s) SDL_FreeSurface(rgba);
 }
 
 TextureHandle SdlRenderDevice::LoadTexture(std::string_view path) {

@@ -86,6 +86,11 @@ private:
     bool PlaceInAtlas(int w, int h, AtlasPage*& page, int& x, int& y);
     void FreeTexture(SDL_Texture* texture);
     SDL_Surface* LoadSurface(const std::string& key, Vec2& ownSize);
+    // What a rasterized picture is kept under: the drawing and the library that rasterizes it.
+    static std::string RasterSource(const std::string& preparedSvg);
+    // The pixels kept from an earlier start, or none; and keeping new ones.
+    static SDL_Surface* CachedRaster(const std::string& source, int w, int h);
+    static void KeepRaster(const std::string& source, SDL_Surface* surface);
     // The size an SVG file declares, without rasterizing it; none for other files.
     std::optional<Vec2> DeclaredSvgSize(const std::string& key) const;
     // The picture's pixels on the device, rasterized on the first call for a waiting one.
