@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/ServiceFlags.h"
+#include "app/Tour.h"
 #include "arena/fish/Autopilot.h"
 #include "arena/fish/Player.h"
 #include "arena/match/ArenaScene.h"
@@ -57,6 +58,7 @@ struct Options {
     int map = -1;              // --map: the map the shortcuts play; -1 keeps the profile's choice
     int challenge = -1;        // headless: play one stage of this challenge
     int stage = 0;
+    std::string tour;  // --tour: the folder of its screenshots
     ServiceFlags services;
 };
 
@@ -298,6 +300,9 @@ int main(int argc, char** argv) {
     cli.add_option("--challenge", opt.challenge,
                    "Headless: play one stage of this challenge (0-2) and print its result line");
     cli.add_option("--stage", opt.stage, "With --challenge: the stage (0-9), the profile's next one");
+    cli.add_option("--tour", opt.tour,
+                   "Play a newcomer's first session in a window on a profile of its own, writing a "
+                   "screenshot of each screen into this folder");
     CLI11_PARSE(cli, argc, argv);
     opt.given.size = width->count() > 0 || height->count() > 0;
     opt.given.fullscreen = fullscreen->count() > 0;
@@ -309,6 +314,16 @@ int main(int argc, char** argv) {
     if (const std::string problem = ContentFolderProblem(opt.content); !problem.empty()) {
         std::fprintf(stderr, "bladefin: %s\n", problem.c_str());
         return 2;
+    }
+    if (!opt.tour.empty()) {
+        TourOptions tour;
+        tour.dir = opt.tour;
+        tour.content = opt.content;
+        tour.font = opt.font;
+        tour.seed = opt.seed;
+        tour.width = opt.width;
+        tour.height = opt.height;
+        return RunTour(tour);
     }
     SelectStartMap(opt.map, InstallServices(opt));
     InstallServiceSettings(opt.services, DataFolder(opt), opt.content);
