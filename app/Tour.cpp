@@ -37,6 +37,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "progression/DailyRewardView.h"
 #include "progression/EndGameView.h"
@@ -59,6 +60,7 @@
 #include "shell/Popups/ReviveView.h"
 #include "shell/Popups/SettingView.h"
 #include "shell/Scenes.h"
+#include "shell/TutorialManager.h"
 #include "shell/UIManager.h"
 
 namespace fs = std::filesystem;
@@ -102,7 +104,7 @@ HouseAdView* HouseAd() {
 class Tour : public engine::Component {
 public:
     // What the steering hand goes for in a match.
-    enum class Aim { NONE, HUNT, DIE };
+    enum class Aim { NONE, SWIM, HUNT, DIE };
 
     struct Shot {
         std::string file;
@@ -124,7 +126,8 @@ private:
     // ---- the script ----
     engine::Routine Script();
     engine::Routine Home();
-    engine::Routine FirstMatch();
+    engine::Routine Tutorial();
+    engine::Routine FirstMatch(bool pressPlay);
     engine::Routine Results();
     engine::Routine Shop();
     engine::Routine Challenge();
@@ -158,8 +161,10 @@ private:
     bool _holding = false;  // the mouse is down on the stick
     bool _boosting = false;
     int _heldFrames = 0;
-    bool _answering = false;  // a tap on the pause dialog's resume is on its way
-    Vec2 _press{};            // where the stick was touched, window pixels
+    bool _answering = false;
+    bool _boostHeld =
+        false;  // the script holds the boost key itself  // a tap on the pause dialog's resume is on its way
+    Vec2 _press{};  // where the stick was touched, window pixels
     Ref<Player> _prey;
 
     int _shots = 0;
@@ -238,9 +243,23 @@ engine::Routine Tour::Picture(std::string name, std::string caption) {
 engine::Routine Tour::Script() {
     co_await Wait(1.2);
     co_await Picture("loading", "the loading screen");
-    co_await Home();
-    co_await FirstMatch();
+    // A fresh profile lands in the tutorial, which ends by starting the first match itself.
+    co_await Until(
+        [] {
+            GameManager* game = GameManager::Find();
+            UIManager* ui = UIManager::Find();
+            return game && game->IsLoadingDone() && ui &&
+                   (TutorialManager::Running() || Shown(ui->_mainView.Get()));
+        },
+        30, "the end of the loading screen");
+    const bool tutorial = TutorialManager::Running() != nullptr;
+    if (tutorial)
+        co_await Tutorial();
+    else
+        co_await Home();
+    co_await FirstMatch(!tutorial);
     co_await Results();
+    if (tutorial) co_await Home();
     co_await Shop();
     co_await Challenge();
     co_await Wheel();
@@ -258,12 +277,47 @@ engine::Routine Tour::Home() {
         },
         30, "the home screen");
     co_await Wait(1.0);
-    co_await Picture("home", "the home screen of a fresh profile");
+    co_await Picture("home", "the home screen: play, the shop, the challenges, the map and the lucky wheel");
 }
 
-engine::Routine Tour::FirstMatch() {
+engine::Routine Tour::Tutorial() {
+    const auto step = [] {
+        TutorialManager* t = TutorialManager::Running();
+        return t ? t->_currentStep : -1;
+    };
+    co_await Wait(2.0);
+    co_await Picture("tutorial", "the tutorial's intro: a blade cuts a fish");
+    co_await Until([step] { return step() == 1; }, 10, "the tutorial's stick step");
+    co_await Wait(0.6);
+    co_await Picture("tutorial-stick", "the tutorial: steer with the stick");
+    _aim = Aim::SWIM;
+    co_await Until([step] { return step() == 2; }, 5, "the tutorial's swim");
+    co_await Until(
+        [] {
+            TutorialManager* t = TutorialManager::Running();
+            return t && Shown(t->_btnBoost.Get());
+        },
+        10, "the tutorial's boost button");
+    co_await Wait(0.6);
+    co_await Picture("tutorial-boost", "the tutorial: hold the boost button (or space) to go faster");
+    _boostHeld = true;
+    co_await Until([step] { return step() != 2; }, 5, "the tutorial's boost");
+    co_await Wait(0.5);
+    _boostHeld = false;
+    co_await Until(
+        [] {
+            TutorialManager* t = TutorialManager::Running();
+            return t && t->_textTutorial && t->_textTutorial->GetText() == TutorialManager::TEXTS[3];
+        },
+        5, "the tutorial's closing word");
+    co_await Wait(0.5);
+    co_await Picture("tutorial-done", "the tutorial's closing word");
+    _aim = Aim::NONE;
+}
+
+engine::Routine Tour::FirstMatch(bool pressPlay) {
     UIManager* ui = UIManager::Find();
-    co_await Tap(ui->_btnPlay, "play button");
+    if (pressPlay) co_await Tap(ui->_btnPlay, "play button");
     co_await Until([] { return AtRest(UIManager::Instance()->_matchMakingView.Get()); }, 5, "matchmaking");
     co_await Wait(0.8);
     co_await Picture("matchmaking", "matchmaking draws the twelve rivals");
@@ -458,7 +512,7 @@ engine::Routine Tour::Settings() {
     co_await Tap(button, "settings button");
     co_await Until([] { return AtRest(UIManager::Instance()->_settingView.Get()); }, 5, "the settings");
     co_await Wait(0.3);
-    co_await Picture("settings", "the settings: music, sound and vibration");
+    co_await Picture("settings", "the settings: sound, vibration, the window and the keys");
     co_await TapButton(UIManager::Instance()->_settingView->_btnClose, "settings' close button");
     co_await Until([] { return Closed(UIManager::Instance()->_settingView.Get()); }, 5,
                    "the settings to close");
@@ -539,7 +593,7 @@ void Tour::Steer() {
     const Vec2 to = input.CanvasToWindow(pressCanvas + course * stick->Radius());
     input.InjectMouseMove(to);
     // Boost on the last stretch of a chase, with energy to spare.
-    bool boost = false;
+    bool boost = _boostHeld;
     if (Player* prey = _prey.Get(); _aim == Aim::HUNT && Alive(prey)) {
         const float d = Vec2::Distance(PositionOf(*me), PositionOf(*prey));
         boost = d > 1.5f && d < 6.0f && pc->_boostValue > 0.35f;
@@ -556,6 +610,9 @@ engine::Routine Tour::AnswerPause() {
 }
 
 Vec2 Tour::Course(const Player& me) {
+    // A slow circle, round and round.
+    if (_aim == Aim::SWIM)
+        return engine::Rotate(Vec2{1, 0}, static_cast<float>(engine::Time::GameTime()) * 40.0f);
     Vec2 want = _aim == Aim::HUNT ? HuntCourse(me) : DieCourse(me);
     if (want == Vec2{}) want = (Vec2{0, 0} - PositionOf(me)).Normalized();
     // Turned back short of the walls.

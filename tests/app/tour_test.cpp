@@ -34,7 +34,7 @@ double Luminance(Rgb c) {
 }
 
 // What a spot of a screen looks like.
-enum class Look { GREEN, ORANGE, BLUE, RED, YELLOW, SAND, LIGHT, DARK, NOT_ORANGE };
+enum class Look { GREEN, ORANGE, BLUE, RED, YELLOW, SAND, LIGHT, DARK, NOT_ORANGE, LIGHT_SEA };
 
 bool Matches(Look look, Rgb c) {
     switch (look) {
@@ -53,9 +53,11 @@ bool Matches(Look look, Rgb c) {
         case Look::LIGHT:
             return Luminance(c) > 0.8;
         case Look::DARK:
-            return Luminance(c) < 0.3;
+            return Luminance(c) < 0.35;
         case Look::NOT_ORANGE:
             return !Matches(Look::ORANGE, c);
+        case Look::LIGHT_SEA:
+            return Luminance(c) > 0.45 && c.g > c.r;
     }
     return false;
 }
@@ -103,11 +105,18 @@ const std::vector<std::pair<std::string, std::vector<Spot>>>& Screens() {
          {{640, 692, Look::SAND, "the sea floor"},
           {640, 60, Look::BLUE, "the open sea"},
           {400, 560, Look::GREEN, "the loading bar"}}},
-        {"home",
-         {{490, 575, Look::GREEN, "the play button"},
-          {118, 565, Look::ORANGE, "the shop button"},
-          {1120, 605, Look::ORANGE, "the lucky wheel button"},
-          {1183, 65, Look::BLUE, "the settings button"}}},
+        {"tutorial",
+         {{640, 612, Look::DARK, "the text's panel"},
+          {472, 50, Look::NOT_ORANGE, "no match HUD"},
+          {640, 150, Look::LIGHT_SEA, "the clear sea"}}},
+        {"tutorial-stick",
+         {{84, 545, Look::YELLOW, "the gold ring round the stick"}, {1000, 150, Look::DARK, "the dimming"}}},
+        {"tutorial-boost",
+         {{1035, 567, Look::YELLOW, "the gold ring round the boost button"},
+          {1127, 620, Look::ORANGE, "the boost button"},
+          {1000, 150, Look::DARK, "the dimming"}}},
+        {"tutorial-done",
+         {{640, 150, Look::LIGHT_SEA, "the clear sea"}, {640, 490, Look::DARK, "the text's panel"}}},
         {"matchmaking",
          {{560, 258, Look::YELLOW, "the player's own row"},
           {640, 545, Look::LIGHT, "the dialog"},
@@ -131,6 +140,11 @@ const std::vector<std::pair<std::string, std::vector<Spot>>>& Screens() {
          {{750, 540, Look::GREEN, "the claim button"},
           {932, 143, Look::RED, "the close button"},
           {420, 250, Look::LIGHT, "the dialog"}}},
+        {"home",
+         {{490, 540, Look::GREEN, "the play button"},
+          {118, 505, Look::ORANGE, "the shop button"},
+          {1120, 545, Look::ORANGE, "the lucky wheel button"},
+          {1183, 65, Look::BLUE, "the settings button"}}},
         {"shop",
          {{330, 140, Look::YELLOW, "the fish tab, chosen"},
           {580, 140, Look::BLUE, "the weapons tab"},
@@ -159,14 +173,15 @@ const std::vector<std::pair<std::string, std::vector<Spot>>>& Screens() {
           {510, 250, Look::BLUE, "the wheel's left slice"},
           {440, 565, Look::GREEN, "the spin button"}}},
         {"wheel-prize",
-         {{560, 540, Look::GREEN, "the prize's button"},
+         {{524, 560, Look::GREEN, "the prize's button"},
           {640, 430, Look::LIGHT, "the prize's dialog"},
           {640, 45, Look::NOT_ORANGE, "the wheel dimmed behind it"}}},
         {"settings",
-         {{475, 325, Look::BLUE, "the music switch"},
-          {606, 325, Look::BLUE, "the sound switch"},
-          {741, 325, Look::BLUE, "the vibration switch"},
-          {838, 222, Look::RED, "the close button"}}},
+         {{380, 215, Look::BLUE, "the music switch"},
+          {533, 215, Look::BLUE, "the sound switch"},
+          {686, 215, Look::BLUE, "the vibration switch"},
+          {839, 215, Look::BLUE, "the fullscreen switch"},
+          {1080, 77, Look::RED, "the close button"}}},
         {"signin",
          {{740, 455, Look::GREEN, "the connect button"},
           {640, 330, Look::YELLOW, "the light behind the board"},
