@@ -24,8 +24,10 @@ class SdlRenderDevice : public RenderDevice {
 public:
     static constexpr size_t TEXT_CACHE_LIMIT = 512;  // rendered lines kept between frames
     static constexpr size_t FONT_SIZE_LIMIT = 12;    // open font sizes
-    // Pictures share atlas pages, so sprites of different pictures still draw in one batch.
-    static constexpr int ATLAS_PAGE_SIZE = 2048;
+    // Pictures share atlas pages, so sprites of different pictures still draw in one batch. A page
+    // takes its whole size in memory at once, so pages are kept small enough that the last one
+    // opened wastes little (4 MB each).
+    static constexpr int ATLAS_PAGE_SIZE = 1024;
     static constexpr int ATLAS_MAX_SIDE = 512;  // bigger pictures get a texture of their own
     static constexpr int ATLAS_PADDING = 2;     // edge pixels repeated around each picture
 
