@@ -185,7 +185,11 @@ engine::Routine Tour::Until(std::function<bool()> cond, double seconds, std::str
     const int limit = static_cast<int>(seconds / FRAME);
     for (int frame = 0; !cond(); ++frame) {
         if (frame >= limit) {
-            Fail("waited " + std::to_string(static_cast<int>(seconds)) + " s for " + what);
+            std::string why = "waited ";
+            why += std::to_string(static_cast<int>(seconds));
+            why += " s for ";
+            why += what;
+            Fail(why);
             while (true) co_await engine::NextFrame{};  // the loop stops the tour here
         }
         co_await engine::NextFrame{};
@@ -200,7 +204,10 @@ engine::Routine Tour::Tap(Ref<GameObject> obj, std::string what, Vec2 at) {
     GameObject* o = obj.Get();
     auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
     if (!Shown(o) || !rt) {
-        Fail("no " + what + " on screen to tap");
+        std::string why = "no ";
+        why += what;
+        why += " on screen to tap";
+        Fail(why);
         while (true) co_await engine::NextFrame{};
     }
     const engine::Rect r = rt->CanvasRect();
@@ -215,15 +222,22 @@ engine::Routine Tour::Tap(Ref<GameObject> obj, std::string what, Vec2 at) {
 }
 
 engine::Routine Tour::SitThroughAd(std::string what) {
-    co_await Until([] { return HouseAd() != nullptr; }, 10, "the " + what);
+    // The names are built by appending: g++ 12 warns falsely on a literal plus a string at -O3.
+    const auto named = [&what](const char* before, const char* after) {
+        std::string s = before;
+        s += what;
+        s += after;
+        return s;
+    };
+    co_await Until([] { return HouseAd() != nullptr; }, 10, named("the ", ""));
     co_await Until(
         [] {
             HouseAdView* ad = HouseAd();
             return !ad || (ad->Watched() && ad->_btnClose && Shown(ad->_btnClose->GetGameObject()));
         },
-        60, "the end of the " + what);
-    if (HouseAdView* ad = HouseAd()) co_await TapButton(ad->_btnClose, "close button of the " + what);
-    co_await Until([] { return HouseAd() == nullptr; }, 5, "the " + what + " to close");
+        60, named("the end of the ", ""));
+    if (HouseAdView* ad = HouseAd()) co_await TapButton(ad->_btnClose, named("close button of the ", ""));
+    co_await Until([] { return HouseAd() == nullptr; }, 5, named("the ", " to close"));
 }
 
 engine::Routine Tour::Picture(std::string name, std::string caption) {

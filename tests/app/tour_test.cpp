@@ -202,10 +202,22 @@ TEST(Tour, EveryScreenOfTheFirstSessionIsWrittenAndIsTheScreenItNames) {
     test_support::TempFolder scratch("tour");
     const char* keep = std::getenv("BLADEFIN_SHOTS");
     const fs::path dir = keep && *keep ? fs::path(keep) / "tour" : scratch.Path() / "shots";
-    const std::string out =
-        test_support::CommandOutput("SDL_AUDIODRIVER=dummy " + std::string(BLADEFIN_BINARY) + " --tour '" +
-                                    dir.string() + "' --quiet --width " + std::to_string(WIDTH) +
-                                    " --height " + std::to_string(HEIGHT) + "; echo rc=$?");
+    // Built by appending: g++ 12 warns falsely on a literal plus a string at -O3.
+    std::string command = "SDL_AUDIODRIVER=dummy ";
+#if defined(__SANITIZE_ADDRESS__)
+    // X and the GL driver keep small allocations for the life of the process: the window tests in
+    // this process turn LeakSanitizer off for them, and so does the tour's; any other report stops it.
+    command += "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+#endif
+    command += BLADEFIN_BINARY;
+    command += " --tour '";
+    command += dir.string();
+    command += "' --quiet --width ";
+    command += std::to_string(WIDTH);
+    command += " --height ";
+    command += std::to_string(HEIGHT);
+    command += "; echo rc=$?";
+    const std::string out = test_support::CommandOutput(command);
     engine::VirtualDisplay::Stop();
     EXPECT_NE(out.find("rc=0\n"), std::string::npos) << out;
 
