@@ -146,7 +146,9 @@ TEST_F(FocusNavigatorTest, AHeldStickRepeatsAfterADelayAndAPointerHidesTheFrame)
     GameObject* row = CreateUiObject("Row", canvas);
     row->GetComponent<RectTransform>()->StretchToParent();
     for (int i = 0; i < 5; ++i) {
-        GameObject* obj = CreateUiObject("R" + std::to_string(i), row);
+        std::string name = "R";
+        name += std::to_string(i);
+        GameObject* obj = CreateUiObject(name, row);
         auto* rt = obj->GetComponent<RectTransform>();
         rt->SetSizeDelta({200, 100});
         rt->SetAnchoredPosition({-600.0f + 300.0f * i, 0});
