@@ -40,66 +40,21 @@
 #include "shell/Popups/Toast.h"
 #include "shell/Popups/TutorialSkipView.h"
 #include "shell/UIManager.h"
+#include "shell/UiParts.h"
 
 using namespace engine;
 
 namespace {
 
-// ---- the look shared by every dialog ----
-
-constexpr Color MASK_COLOR{0.02f, 0.05f, 0.14f, 1};        // deep-sea navy behind every dialog
-constexpr Color INK{0.10f, 0.11f, 0.23f, 1};               // text on the light panels
-constexpr Color TITLE_SHADOW{0.50f, 0.24f, 0.02f, 0.65f};  // under the titles on the orange ribbon
-constexpr Color LABEL_SHADOW{0.02f, 0.05f, 0.14f, 0.55f};
-
-RectTransform* Place(GameObject* obj, Vec2 anchor, Vec2 size, Vec2 pos, Vec2 pivot = {0.5f, 0.5f}) {
-    auto* rt = obj->GetComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-RectTransform* Stretch(GameObject* obj) {
-    auto* rt = obj->GetComponent<RectTransform>();
-    rt->StretchToParent();
-    return rt;
-}
-
-// A picture that never catches the pointer (buttons and masks turn it back on).
-Image* AddImage(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 pos,
-                Vec2 anchor = {0.5f, 0.5f}) {
-    GameObject* obj = CreateUiObject(name, parent);
-    Place(obj, anchor, size, pos);
-    auto* img = obj->AddComponent<Image>();
-    img->SetSprite(sprite);
-    img->SetPreserveAspect(true);
-    img->SetRaycastTarget(false);
-    return img;
-}
-
-// A bold label with a soft drop shadow drawn under it.
-Text* AddLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-               Color color, Vec2 size, Vec2 pos, Color shadow, Vec2 anchor = {0.5f, 0.5f}) {
-    if (shadow.a > 0) {
-        GameObject* s = CreateUiObject(name + "Shadow", parent);
-        Place(s, anchor, size, {pos.x + 2, pos.y - 4});
-        auto* st = s->AddComponent<Text>();
-        st->SetText(text);
-        st->SetFontSize(fontSize);
-        st->SetBold(true);
-        st->SetColor(shadow);
-    }
-    GameObject* obj = CreateUiObject(name, parent);
-    Place(obj, anchor, size, pos);
-    auto* t = obj->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(fontSize);
-    t->SetBold(true);
-    t->SetColor(color);
-    return t;
-}
+// The look every dialog shares, and the pieces it is built from.
+using UiParts::AddImage;
+using UiParts::AddLabel;
+using UiParts::INK;
+using UiParts::LABEL_SHADOW;
+using UiParts::MASK_COLOR;
+using UiParts::Place;
+using UiParts::Stretch;
+using UiParts::TITLE_SHADOW;
 
 Button* AddIconButton(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 size,
                       Vec2 pos, Vec2 anchor) {
