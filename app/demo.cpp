@@ -197,6 +197,4 @@ void BuildDemoScene(Engine& engine) {
     MakeFish(engine, "05_piranha", {0, -2.6f}, 2.0f, 3);
 
     engine.CreateGameObject("Caption")->AddComponent<DemoCaption>();
-    // Still to come from the UI work: a button that plays a click sound, and the floating joystick
-    // steering the first fish.
 }

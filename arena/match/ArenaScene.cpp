@@ -287,7 +287,7 @@ GameObject* BuildBotTemplate(GameObject* parent, bool isBoss) {
     sensor->_controller = controller;
     sensor->_player = player;
 
-    // Stands in until the steering loads the real model; the first leaderboard refresh lands on it.
+    // An empty model the first leaderboard refresh can read; the steering swaps in the real one.
     GameObject* placeholder = eng.CreateGameObject("Model", root);
     controller->_model = placeholder->AddComponent<PlayerModel>();
 

@@ -217,7 +217,7 @@ void App::SetFullscreen(bool on) {
         return;
     }
     if (on == _fullscreen) return;
-    if (on) TrackWindowed();  // the size and place to come back to
+    if (on) TrackWindowed();  // the windowed size and place that leaving fullscreen restores
     if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
         return;

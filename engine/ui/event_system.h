@@ -4,7 +4,7 @@
 // Each frame, after Input latched, every pointer event goes to the topmost raycast target under it:
 // canvases from the highest sort order down, inside a canvas the object drawn last first. Inactive
 // objects and groups that do not block raycasts are passed over. The handler found above the hit
-// keeps the pointer until it goes up. A pointer that lands on no UI element is left to the game.
+// keeps the pointer until it goes up. A pointer over no UI element is left to the game.
 //
 // One EventSystem is current at a time (the newest alive). Made with an engine it adds itself to
 // the engine's systems (after the Input); with a renderer it also draws the canvases as an overlay
