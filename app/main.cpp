@@ -253,7 +253,13 @@ int RunWindow(const Options& opt) {
         BuildSandbox(engine, opt);
     else
         game = Boot(engine, opt);
-    app.Run();
+    const int64_t ran = app.Run();
+    // With a frame count the run says so once those frames are on screen, before anything closes.
+    if (opt.frames >= 0) {
+        std::printf("Bladefin window: %lld frames, %.2f s of game time, seed %u\n",
+                    static_cast<long long>(ran), engine.GetClock()._time, opt.seed);
+        std::fflush(stdout);
+    }
     // Closed at any moment: what the player was typing is kept, then everything goes in order.
     if (game) game->OnApplicationQuit();
     WindowSettings::SaveFullscreen(app.IsFullscreen());

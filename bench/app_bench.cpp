@@ -4,10 +4,10 @@
 // the window takes while it rests (minimised, or paused behind the pause dialog with nothing
 // moving).
 //
-// Start-up runs the game's own binary (or BENCH_GAME_BINARY); headless it is timed to the line it
-// prints after its frame, in a window to its exit after one frame (so the window figure includes
-// closing it). The window needs an X display: without one a private Xvfb is started; without Xvfb
-// those rows are skipped.
+// Start-up runs the game's own binary (or BENCH_GAME_BINARY), timed to the line it prints once its
+// first frame is done (in a window: on screen); in a window the time to its exit after that frame,
+// closing included, is a counter of its own. The window needs an X display: without one a private Xvfb is
+// started; without Xvfb those rows are skipped.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -127,7 +127,7 @@ void BM_StartHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_StartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// In a window, to the exit after one frame; the sounds the first frame plays (the music) and the
+// In a window, to the first frame on screen; the sounds the first frame plays (the music) and the
 // pictures it draws come from the cache folder, or are rendered and rasterized when it is empty
 // (the very first start).
 void BM_StartWindow(benchmark::State& state) {
@@ -139,15 +139,18 @@ void BM_StartWindow(benchmark::State& state) {
     const fs::path home = Scratch(warm ? "window-warm" : "window-cold");
     if (warm) Run({"--frames", "1", "--quiet"}, Env(home, home / "cache"));  // fills the cache
     int n = 0;
+    double toExit = 0;
     for (auto _ : state) {
         const fs::path cache = warm ? home / "cache" : home / ("cold" + std::to_string(n++));
         const ChildRun r = Run({"--frames", "1", "--quiet"}, Env(home, cache));
-        if (!r.ok) {
+        if (!r.ok || r.firstLine == 0) {
             state.SkipWithError("the window did not open");
             break;
         }
-        state.SetIterationTime(r.exit);
+        state.SetIterationTime(r.firstLine);
+        toExit += r.exit;
     }
+    state.counters["to_exit_ms"] = benchmark::Counter(toExit * 1000.0, benchmark::Counter::kAvgIterations);
     fs::remove_all(home);
 }
 BENCHMARK(BM_StartWindow)
