@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -51,12 +52,11 @@ struct ChildRun {
     bool ok = false;
 };
 
-// Runs the game with these arguments and extra environment, timing it from the spawn.
-ChildRun Run(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// Runs a program with these arguments and extra environment, timing it from the spawn.
+ChildRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env) {
     ChildRun r;
-    // BENCH_GAME_BINARY times another build of the game (an older one, to compare).
-    const char* other = std::getenv("BENCH_GAME_BINARY");
-    std::vector<std::string> all = {other && *other ? other : BLADEFIN_BINARY};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -96,6 +96,12 @@ ChildRun Run(const std::vector<std::string>& args, const std::vector<std::string
     r.peakKiB = usage.ru_maxrss;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
+}
+
+// Runs the game; BENCH_GAME_BINARY times another build of it (an older one, to compare).
+ChildRun Run(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    const char* other = std::getenv("BENCH_GAME_BINARY");
+    return RunProgram(other && *other ? other : BLADEFIN_BINARY, args, env);
 }
 
 fs::path Scratch(const std::string& tag) {
@@ -160,6 +166,42 @@ BENCHMARK(BM_StartWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// What the machine's graphics stack costs before the game does anything: a program of its own
+// (this one, with BARE_WINDOW_FLAG) opens the same 1280x720 window with the same renderer, clears
+// it and shows it, timed to the line it prints then. The window row above, less this, is the
+// game's own share of its start.
+constexpr const char* BARE_WINDOW_FLAG = "--bare-window";
+
+int BareWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) return 1;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    std::printf("bare window shown\n");
+    std::fflush(stdout);
+    return 0;  // no teardown: only the way to the first frame is timed
+}
+
+void BM_StartBareWindow(benchmark::State& state) {
+    if (std::string why = engine::VirtualDisplay::Ensure(); !why.empty()) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const ChildRun r = RunProgram("/proc/self/exe", {BARE_WINDOW_FLAG}, {"SDL_AUDIODRIVER=dummy"});
+        if (!r.ok || r.firstLine == 0) {
+            state.SkipWithError("the bare window did not open");
+            break;
+        }
+        state.SetIterationTime(r.firstLine);
+    }
+}
+BENCHMARK(BM_StartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Peak resident size: a whole headless match, and the window through a match (600 frames).
 void BM_ResidentSize(benchmark::State& state) {
@@ -268,6 +310,7 @@ BENCHMARK(BM_CpuWhileResting)
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == BARE_WINDOW_FLAG) return BareWindow();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
