@@ -18,6 +18,7 @@
 #include "engine/ui/text_input.h"
 #include "services/FirebaseManager.h"
 #include "services/PlayServicesManager.h"
+#include "services/local/PlatformUI.h"
 #include "shell/LoadingScreen.h"
 #include "shell/Popup.h"
 #include "shell/SFXManager.h"
@@ -422,6 +423,11 @@ void GameManager::HandleKeys() {
 }
 
 void GameManager::OnEscape() {
+    // A full-screen ad or the leaderboard on top answers alone, through its close button if shown.
+    if (const PlatformUI::Screen screen = PlatformUI::TopmostScreen(); screen.root) {
+        if (screen.close) screen.close->Click();
+        return;
+    }
     UIManager* ui = UIManager::Find();
     if (Popup* top = ui ? ui->TopmostDialog() : nullptr) {
         // Only the topmost dialog answers, and only through its own close button.

@@ -1,6 +1,7 @@
 #include "shell/MenuFocus.h"
 
 #include "engine/ui/button.h"
+#include "services/local/PlatformUI.h"
 #include "shell/GameManager.h"
 #include "shell/Popup.h"
 #include "shell/UIManager.h"
@@ -17,6 +18,11 @@ void MenuFocus::Update() {
 }
 
 void MenuFocus::PickScope() {
+    // A full-screen ad (or the leaderboard) covers everything: only its own buttons take the focus.
+    if (const PlatformUI::Screen screen = PlatformUI::TopmostScreen(); screen.root) {
+        SetScope(screen.root, screen.close);
+        return;
+    }
     UIManager* ui = UIManager::Find();
     if (!ui) {
         SetScope(nullptr);

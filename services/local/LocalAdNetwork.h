@@ -107,6 +107,8 @@ public:
 
     // The overlay that shows the ads; made on first use.
     HouseAdView* View();
+    // The overlay if it was made; never makes it.
+    HouseAdView* BuiltView() const { return _view.Get(); }
     // Loads started so far, per format (for tests and the debug log).
     int LoadCount(Format format) const { return _loads[static_cast<int>(format)]; }
 

@@ -42,6 +42,8 @@ public:
     std::vector<Score> Board(const std::string& board) const;
 
     LeaderboardView* View();
+    // The screen if it was made; never makes it.
+    LeaderboardView* BuiltView() const { return _view.Get(); }
 
 private:
     struct Subscriber {

@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 
 namespace engine {
+class Button;
 class Image;
 class Text;
 }  // namespace engine
@@ -18,6 +19,14 @@ inline constexpr int SORT_ORDER = 900;
 
 // The platform canvas of the active scene, made on first use.
 engine::GameObject* Canvas();
+
+// The full-screen platform screen drawn on top (a house ad's card, the leaderboard) and its close
+// button (null while it offers none); both null while none is open. The game's menus wait under it.
+struct Screen {
+    engine::GameObject* root = nullptr;
+    engine::Button* close = nullptr;
+};
+Screen TopmostScreen();
 
 // Small builders shared by the platform screens. Positions are canvas units from the anchor.
 engine::GameObject* Node(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,

@@ -1,6 +1,6 @@
 // The services behind the home screen, booted as the game boots: the remote switches on the home
 // buttons, the leaderboard button and the sign-in dialog, the check-internet dialog's fetch, and a
-// first start without network.
+// first start without network, and a game controller under a full-screen ad or the leaderboard.
 #include <string>
 #include <vector>
 
@@ -15,9 +15,12 @@
 #include "services/local/LocalGamesService.h"
 #include "services/local/LocalRemoteConfig.h"
 #include "services/local/LocalServices.h"
+#include "services/local/PlatformUI.h"
 #include "services/local/ServiceSettings.h"
 #include "services_fixture.h"
+#include "shell/MenuFocus.h"
 #include "shell/Popups/ConnectGGSView.h"
+#include "shell/Popups/SettingView.h"
 #include "shell/Popups/Toast.h"
 #include "tests/shell/front_door_fixture.h"
 #include "tests/support/TempFolder.h"
@@ -46,6 +49,13 @@ protected:
     static bool On(const engine::Ref<engine::GameObject>& b) { return b && b->ActiveSelf(); }
     static LocalGamesService& Games() { return LocalServices::Instance()->Games(); }
     static std::vector<std::string> Events() { return LocalServices::Instance()->Analytics().EventNames(); }
+    void Pad(engine::GamepadButton b) {
+        engine::Input::Instance().InjectGamepadButton(0, b, true);
+        Frames(1);
+        engine::Input::Instance().InjectGamepadButton(0, b, false);
+        Frames(1);
+    }
+    static MenuFocus* Focus() { return Ui()->GetGameObject()->GetComponent<MenuFocus>(); }
     static bool Logged(const std::string& name) {
         const auto e = Events();
         return std::find(e.begin(), e.end(), name) != e.end();
@@ -149,4 +159,68 @@ TEST_F(HomeServicesTest, AFirstStartOfflineKeepsTheDefaultsAndTheCheckInternetDi
     ASSERT_TRUE(RunUntil([&] { return firebase->RemoteReadCount() >= 2; }, 3));
     EXPECT_TRUE(On(Ui()->_btnChallenge)) << "back without a restart";
     EXPECT_TRUE(On(_game->_btnLeaderBoard));
+}
+
+TEST_F(HomeServicesTest, AFullScreenAdOrTheLeaderboardTakesThePadFromTheDialogUnderIt) {
+    using engine::GamepadButton;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        bool closeAtOnce;  // an interstitial offers its close only after its countdown
+        GamepadButton closeBy;
+    };
+    const Case cases[] = {
+        {"interstitial", [] { AdsManager::Instance()->ShowAdsInterstitial([] {}); }, false,
+         GamepadButton::South},
+        {"rewarded", [] { AdsManager::Instance()->ShowAdsRewarded([] {}, [] {}); }, true,
+         GamepadButton::East},
+        {"leaderboard", [] { Games().ShowLeaderboardUI("HighScore"); }, true, GamepadButton::South},
+    };
+    BootWithServices();
+    engine::Input::Instance().InjectGamepadConnected(0, true);
+    Ui()->ShowSettingView();
+    SettingView* settings = Ui()->_settingView.Get();
+    ASSERT_TRUE(RunUntil([&] { return AtRest(settings); }, 2));
+    Pad(GamepadButton::DPadLeft);  // the pad drives
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The pad on the settings' sound switch, under the screen about to open.
+        Focus()->Focus(settings->_tgSound.Get());
+        Frames(1);
+        ASSERT_EQ(Focus()->Focused(), settings->_tgSound.Get());
+        ASSERT_TRUE(Focus()->HighlightVisible());
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return AdsManager::Instance()->CheckAdsInter() && AdsManager::Instance()->CheckAdsReward();
+            },
+            5));
+        c.open();
+        ASSERT_TRUE(RunUntil([] { return PlatformUI::TopmostScreen().root != nullptr; }, 2));
+        Frames(1);
+        const PlatformUI::Screen screen = PlatformUI::TopmostScreen();
+        EXPECT_EQ(Focus()->Scope(), screen.root);
+        EXPECT_EQ(Focus()->Focused(), nullptr) << "nothing under the screen keeps the focus";
+        if (!c.closeAtOnce) {
+            // Nothing to press yet: the pad reaches nothing, under the ad or on it.
+            for (const GamepadButton b : {GamepadButton::DPadUp, GamepadButton::South, GamepadButton::East})
+                Pad(b);
+            EXPECT_EQ(Focus()->Focused(), nullptr);
+            EXPECT_EQ(PlatformUI::TopmostScreen().root, screen.root) << "still open";
+            Seconds(2.1);
+        }
+        engine::Button* close = PlatformUI::TopmostScreen().close;
+        ASSERT_NE(close, nullptr);
+        Pad(GamepadButton::DPadDown);  // the first press shows the focus
+        EXPECT_EQ(Focus()->Focused(), close);
+        ASSERT_TRUE(Focus()->HighlightVisible());
+        EXPECT_EQ(Focus()->Highlight()->Parent(), close->GetGameObject())
+            << "the frame is on the close button";
+        EXPECT_EQ(UserData::_isEnableSound(), 1) << "the switch under the screen was never pressed";
+        Pad(c.closeBy);
+        EXPECT_EQ(PlatformUI::TopmostScreen().root, nullptr) << "closed by the pad";
+        Frames(2);
+        EXPECT_TRUE(AtRest(settings)) << "the dialog under it stays open";
+        EXPECT_EQ(Focus()->Scope(), settings->GetGameObject());
+        EXPECT_EQ(UserData::_isEnableSound(), 1);
+    }
 }
