@@ -6,9 +6,11 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_list.h"
 
 namespace engine {
 
@@ -19,6 +21,62 @@ Vec2 Centre(const Selectable* s) {
     if (!rt) return {};
     const Rect r = rt->CanvasRect();
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+Rect CanvasRectOf(const GameObject* obj) {
+    const auto* rt = obj->GetComponent<RectTransform>();
+    return rt ? rt->CanvasRect() : Rect{};
+}
+
+bool Within(const GameObject* obj, const GameObject* root) {
+    for (const GameObject* o = obj; o; o = o->Parent())
+        if (o == root) return true;
+    return false;
+}
+
+// Whether two rects share some area, on the axes asked.
+bool Overlap(const Rect& a, const Rect& b, bool onX, bool onY) {
+    return (!onX || (a.x < b.x + b.w && b.x < a.x + a.w)) && (!onY || (a.y < b.y + b.h && b.y < a.y + a.h));
+}
+
+// The scroll lists whose content holds obj, innermost first.
+std::vector<ScrollList*> ListsOf(const GameObject* obj) {
+    std::vector<ScrollList*> out;
+    for (const GameObject* o = obj->Parent(); o; o = o->Parent())
+        if (auto* list = o->GetComponent<ScrollList>())
+            if (const RectTransform* content = list->Content();
+                content && Within(obj, content->GetGameObject()))
+                out.push_back(list);
+    return out;
+}
+
+// Whether the control can be brought where the player sees it: a clipping rect it lies wholly
+// outside hides it for good, unless that rect is the viewport of a list that scrolls it that way.
+bool Reachable(const Selectable* s) {
+    const GameObject* obj = s->GetGameObject();
+    const Rect r = CanvasRectOf(obj);
+    const std::vector<ScrollList*> lists = ListsOf(obj);
+    for (const GameObject* o = obj->Parent(); o; o = o->Parent()) {
+        if (!o->GetComponent<RectMask>()) continue;
+        bool freeX = false, freeY = false;
+        for (const ScrollList* list : lists)
+            if (const RectTransform* view = list->Viewport(); view && view->GetGameObject() == o) {
+                freeX = freeX || list->Horizontal();
+                freeY = freeY || list->Vertical();
+            }
+        if (!Overlap(r, CanvasRectOf(o), !freeX, !freeY)) return false;
+    }
+    return true;
+}
+
+// Whether the control shows at least in part in the viewport of every list it is in.
+bool InView(const Selectable* s) {
+    const GameObject* obj = s->GetGameObject();
+    const Rect r = CanvasRectOf(obj);
+    for (const ScrollList* list : ListsOf(obj))
+        if (const RectTransform* view = list->Viewport(); view && !Overlap(r, view->CanvasRect(), true, true))
+            return false;
+    return true;
 }
 
 Vec2 Direction(FocusNavigator::Move m) {
@@ -35,6 +93,29 @@ Vec2 Direction(FocusNavigator::Move m) {
             break;
     }
     return {};
+}
+
+// The candidate nearest `from` in direction `dir` among those `admit` lets in.
+template <class Admit>
+Selectable* Nearest(const std::vector<Selectable*>& candidates, const Selectable* from, Vec2 dir,
+                    Admit admit) {
+    const Vec2 origin = Centre(from);
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (Selectable* s : candidates) {
+        if (s == from || !admit(s)) continue;
+        const Vec2 d = Centre(s) - origin;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1.0f) continue;  // not that way
+        const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        // Straight ahead wins over a little nearer but far off to the side.
+        const float score = along + across * 2.0f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -55,6 +136,13 @@ Selectable* FocusNavigator::Focused() const {
 
 void FocusNavigator::Focus(Selectable* control) {
     _focused.Reset(control);
+    Reveal(control);
+}
+
+void FocusNavigator::Reveal(Selectable* control) {
+    if (!control) return;
+    for (ScrollList* list : ListsOf(control->GetGameObject()))
+        list->Reveal(control->GetGameObject(), FRAME_GAP + FRAME_WIDTH);
 }
 
 std::vector<Selectable*> FocusNavigator::Candidates() const {
@@ -66,7 +154,7 @@ std::vector<Selectable*> FocusNavigator::Candidates() const {
         const auto* rt = s->GetGameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
         const Rect r = rt->CanvasRect();
-        if (!(r.w > 0) || !(r.h > 0)) continue;
+        if (!(r.w > 0) || !(r.h > 0) || !Reachable(s)) continue;
         out.push_back(s);
     }
     return out;
@@ -76,23 +164,18 @@ Selectable* FocusNavigator::Neighbour(const std::vector<Selectable*>& candidates
                                       Move move) {
     const Vec2 dir = Direction(move);
     if (!from || dir == Vec2{}) return nullptr;
-    const Vec2 origin = Centre(from);
-    Selectable* best = nullptr;
-    float bestScore = std::numeric_limits<float>::infinity();
-    for (Selectable* s : candidates) {
-        if (s == from) continue;
-        const Vec2 d = Centre(s) - origin;
-        const float along = d.x * dir.x + d.y * dir.y;
-        if (along <= 1.0f) continue;  // not that way
-        const float across = std::fabs(d.x * dir.y - d.y * dir.x);
-        // Straight ahead wins over a little nearer but far off to the side.
-        const float score = along + across * 2.0f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = s;
-        }
+    // Along a scroll list the next item of the list comes first, seen or not (the list scrolls to
+    // it); past the list's end the focus leaves it.
+    for (const ScrollList* list : ListsOf(from->GetGameObject())) {
+        if (!((dir.x != 0 && list->Horizontal()) || (dir.y != 0 && list->Vertical()))) continue;
+        const GameObject* content = list->Content()->GetGameObject();
+        if (Selectable* next = Nearest(candidates, from, dir, [content](const Selectable* s) {
+                return Within(s->GetGameObject(), content);
+            }))
+            return next;
     }
-    return best;
+    // Elsewhere, items scrolled out of their list's view are left for the list to bring in.
+    return Nearest(candidates, from, dir, [](const Selectable* s) { return InView(s); });
 }
 
 Selectable* FocusNavigator::DefaultFocus(const std::vector<Selectable*>& candidates) const {
@@ -105,14 +188,19 @@ Selectable* FocusNavigator::DefaultFocus(const std::vector<Selectable*>& candida
         const Rect r = rt->CanvasRect();
         centre = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     }
+    // The nearest in view; one scrolled out of view only when none is.
     Selectable* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (Selectable* s : candidates) {
-        const float d = (Centre(s) - centre).SqrLength();
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = s;
+    for (const bool needView : {true, false}) {
+        for (Selectable* s : candidates) {
+            if (needView && !InView(s)) continue;
+            const float d = (Centre(s) - centre).SqrLength();
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = s;
+            }
         }
+        if (best) break;
     }
     return best;
 }
@@ -164,11 +252,11 @@ void FocusNavigator::Apply(Move move) {
     if (!inScope) current = nullptr;
     // The first touch of the controller shows where the focus is before it moves anything.
     if (!current || !_padDriving) {
-        _focused.Reset(current ? current : DefaultFocus(candidates));
+        Focus(current ? current : DefaultFocus(candidates));
         _padDriving = true;
         return;
     }
-    if (Selectable* next = Neighbour(candidates, current, move)) _focused.Reset(next);
+    if (Selectable* next = Neighbour(candidates, current, move)) Focus(next);
 }
 
 void FocusNavigator::Update() {

@@ -7,7 +7,9 @@
 // The focus shows as a frame around the control while the controller drives it; a pointer (mouse
 // or finger) hides the frame until the controller is used again, so pointer play looks as it did.
 // The focus moves to the nearest control in the pushed direction by the controls' canvas
-// rectangles; a new scope starts on its preferred control, or the one nearest its centre.
+// rectangles; a new scope starts on its preferred control, or the one nearest its centre. In a
+// scroll list the focus walks the list's items in order and the list scrolls to show the focused
+// one whole, frame and all; a control clipped out of sight for good never takes the focus.
 //
 // Holding a direction repeats the move after REPEAT_DELAY, every REPEAT_INTERVAL of real time (the
 // menus of a paused game still move).
@@ -41,6 +43,7 @@ public:
     void SetBackAction(std::function<void()> back) { _back = std::move(back); }
 
     Selectable* Focused() const;
+    // Focuses the control and scrolls the lists it is in to show it.
     void Focus(Selectable* control);
     // Whether the frame is shown (the controller drove the focus last).
     bool HighlightVisible() const { return _padDriving && Focused(); }
@@ -56,6 +59,7 @@ private:
     Move ReadMove();
     void Apply(Move move);
     void PlaceHighlight();
+    static void Reveal(Selectable* control);
     Selectable* DefaultFocus(const std::vector<Selectable*>& candidates) const;
 
     Ref<GameObject> _scope;

@@ -256,7 +256,41 @@ void ScrollList::ScrollTo(int index, bool immediate) {
     UiFrame itf = RectTransform::FrameOf(item);
     Vec2 centre = vf.ToLocal(itf.ToCanvas({itf.rect.x + itf.rect.w * 0.5f, itf.rect.y + itf.rect.h * 0.5f}));
     Vec2 viewCentre{view.x + view.w * 0.5f, view.y + view.h * 0.5f};
-    Vec2 target = ContentPosition() + (viewCentre - centre);
+    MoveContent(ContentPosition() + (viewCentre - centre), immediate);
+}
+
+void ScrollList::Reveal(const GameObject* item, float margin, bool immediate) {
+    RectTransform* c = _content.Get();
+    if (!c || !item) return;
+    LayoutRebuild::ForceRebuildLayout(c->GetGameObject());
+    Rect view, content;
+    if (!Bounds(view, content)) return;
+    const GameObject* vpObj = _viewport ? _viewport->GetGameObject() : GetGameObject();
+    const UiFrame vf = RectTransform::FrameOf(vpObj);
+    const UiFrame itf = RectTransform::FrameOf(item);
+    // Measured where a glide under way will leave the content.
+    const Vec2 pending = _gliding ? _glideTarget - ContentPosition() : Vec2{};
+    const Vec2 a = vf.ToLocal(itf.ToCanvas({itf.rect.x, itf.rect.y})) + pending;
+    const Vec2 b = vf.ToLocal(itf.ToCanvas({itf.rect.x + itf.rect.w, itf.rect.y + itf.rect.h})) + pending;
+    // How far the content moves on one axis; `fromHigh` keeps the high end (the top) of a long item.
+    auto shift = [margin](float lo, float hi, float viewLo, float viewHi, bool fromHigh) {
+        const float spare = (viewHi - viewLo) - (hi - lo);
+        if (spare < 0) return fromHigh ? viewHi - hi : viewLo - lo;
+        const float m = std::clamp(margin, 0.0f, spare * 0.5f);
+        if (lo < viewLo + m) return viewLo + m - lo;
+        if (hi > viewHi - m) return viewHi - m - hi;
+        return 0.0f;
+    };
+    Vec2 d{};
+    if (_horizontal) d.x = shift(std::min(a.x, b.x), std::max(a.x, b.x), view.x, view.x + view.w, false);
+    if (_vertical) d.y = shift(std::min(a.y, b.y), std::max(a.y, b.y), view.y, view.y + view.h, true);
+    if (d.x == 0 && d.y == 0 && (!immediate || !_gliding)) return;
+    MoveContent(ContentPosition() + pending + d, immediate);
+}
+
+void ScrollList::MoveContent(Vec2 target, bool immediate) {
+    RectTransform* c = _content.Get();
+    if (!c) return;
     if (immediate) {
         StopMovement();
         SetContentPosition(target);

@@ -50,6 +50,10 @@ public:
     // Brings the index-th active child of the content to the middle of the viewport, as far as the
     // ends allow; animated over a short glide unless immediate.
     void ScrollTo(int index, bool immediate = true);
+    // Moves the content as little as it takes to show `item` (an object inside it) wholly in the
+    // viewport, with `margin` to spare around it where the viewport has the room; an item longer
+    // than the viewport shows its left (top) end. Animated over a short glide unless immediate.
+    void Reveal(const GameObject* item, float margin = 0, bool immediate = false);
     // Glides to a normalised position (the shop's arrow buttons).
     void GlideToNormalized(Vec2 normalized);
     void StopMovement();
@@ -74,6 +78,8 @@ private:
     float NormalizedOnAxis(int axis) const;
     Vec2 PositionForNormalized(int axis, float v) const;
     Vec2 PointerInView(Vec2 canvas) const;
+    // Moves the content towards `target` (clamped at the ends), at once or by a glide.
+    void MoveContent(Vec2 target, bool immediate);
 
     Ref<RectTransform> _content;
     Ref<RectTransform> _viewport;

@@ -1,11 +1,15 @@
 // Menus on a game controller, fed through the input's own queue: the focus moves by the d-pad and
 // the stick (repeating while held), the south button presses and the east button goes back, the
-// frame shows only while the pad drives, and a pointer press hides it.
+// frame shows only while the pad drives, and a pointer press hides it; in a scroll list the focus
+// walks the items and the list scrolls each one into view, and a control clipped away for good is
+// never focused.
 #include "engine/ui/focus_navigator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -16,6 +20,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_list.h"
 
 using namespace engine;
 
@@ -189,4 +194,102 @@ TEST_F(FocusNavigatorTest, AHeldStickRepeatsAfterADelayAndAPointerHidesTheFrame)
     dialog->SetActive(true);
     Frames(1);
     EXPECT_EQ(FocusName(), "none");
+}
+
+TEST_F(FocusNavigatorTest, TheFocusWalksAScrollListThatScrollsEachItemWhollyIntoView) {
+    dialog->SetActive(false);
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        // (along the list, across it) in canvas units.
+        auto at = [vertical](float along, float across) {
+            return vertical ? Vec2{across, -along} : Vec2{along, across};
+        };
+        GameObject* shop = CreateUiObject(vertical ? "Column" : "Row", canvas);
+        shop->GetComponent<RectTransform>()->StretchToParent();
+        // A viewport 800 long showing three of eight items 220 long, an arrow button past each end.
+        GameObject* viewport = CreateUiObject("Viewport", shop);
+        auto* vrt = viewport->GetComponent<RectTransform>();
+        vrt->SetSizeDelta(vertical ? Vec2{300, 800} : Vec2{800, 300});
+        viewport->AddComponent<Image>();
+        auto* list = viewport->AddComponent<ScrollList>();
+        list->SetHorizontal(!vertical);
+        list->SetVertical(vertical);
+        GameObject* content = CreateUiObject("Content", viewport);
+        auto* crt = content->GetComponent<RectTransform>();
+        const float length = 40 + 8 * 260;
+        crt->SetAnchors(vertical ? Vec2{0, 1} : Vec2{0, 0}, vertical ? Vec2{1, 1} : Vec2{0, 1});
+        crt->SetPivot(vertical ? Vec2{0.5f, 1} : Vec2{0, 0.5f});
+        crt->SetSizeDelta(vertical ? Vec2{0, length} : Vec2{length, 0});
+        crt->SetAnchoredPosition({0, 0});
+        list->SetContent(crt);
+        std::vector<Button*> items;
+        for (int i = 0; i < 8; ++i) {
+            std::string name = "I";
+            name += std::to_string(i);
+            GameObject* obj = CreateUiObject(name, content);
+            auto* rt = obj->GetComponent<RectTransform>();
+            const Vec2 start = vertical ? Vec2{0.5f, 1} : Vec2{0, 0.5f};
+            rt->SetAnchors(start, start);
+            rt->SetPivot(start);
+            rt->SetSizeDelta(vertical ? Vec2{200, 220} : Vec2{220, 200});
+            rt->SetAnchoredPosition(at(40.0f + 260.0f * i, 0));
+            obj->AddComponent<Image>();
+            items.push_back(obj->AddComponent<Button>());
+        }
+        auto button = [&](const char* name, GameObject* parent, Vec2 pos) {
+            GameObject* obj = CreateUiObject(name, parent);
+            auto* rt = obj->GetComponent<RectTransform>();
+            rt->SetSizeDelta({120, 120});
+            rt->SetAnchoredPosition(pos);
+            obj->AddComponent<Image>();
+            return obj->AddComponent<Button>();
+        };
+        button("Prev", shop, at(-520, 0));
+        button("Next", shop, at(520, 0));
+        // A panel that clips without scrolling, a button wholly outside it.
+        GameObject* panel = CreateUiObject("Panel", shop);
+        panel->GetComponent<RectTransform>()->SetSizeDelta({200, 200});
+        panel->GetComponent<RectTransform>()->SetAnchoredPosition(at(0, -350));
+        panel->AddComponent<RectMask>();
+        Button* hidden = button("Hidden", panel, at(0, -250));
+
+        nav->SetScope(shop, items[0]);
+        const std::vector<Selectable*> candidates = nav->Candidates();
+        EXPECT_EQ(std::count(candidates.begin(), candidates.end(), hidden), 0) << "clipped away for good";
+        EXPECT_EQ(std::count(candidates.begin(), candidates.end(), items[7]), 1) << "the list scrolls to it";
+
+        auto wholly = [&](const Button* item) {
+            const float m = FocusNavigator::FRAME_GAP + FocusNavigator::FRAME_WIDTH;
+            const Rect r = item->GetGameObject()->GetComponent<RectTransform>()->CanvasRect();
+            const Rect v = vrt->CanvasRect();
+            return r.x - m >= v.x - 0.5f && r.y - m >= v.y - 0.5f && r.x + r.w + m <= v.x + v.w + 0.5f &&
+                   r.y + r.h + m <= v.y + v.h + 0.5f;
+        };
+        const GamepadButton forth = vertical ? GamepadButton::DPadDown : GamepadButton::DPadRight;
+        const GamepadButton back = vertical ? GamepadButton::DPadUp : GamepadButton::DPadLeft;
+        const GamepadButton aside = vertical ? GamepadButton::DPadLeft : GamepadButton::DPadDown;
+        struct Step {
+            GamepadButton press;
+            const char* focus;
+        };
+        // Along the list item by item (the arrow past its end is nearer than the next item once it
+        // is out of view), off its end onto the arrow, back in on the item in view, back to the start.
+        std::vector<Step> steps = {{forth, "I0"}};  // the first press shows the focus
+        for (const char* n : {"I1", "I2", "I3", "I4", "I5", "I6", "I7"}) steps.push_back({forth, n});
+        steps.push_back({aside, "I7"});  // nothing reachable that way
+        steps.push_back({forth, "Next"});
+        steps.push_back({back, "I7"});
+        for (const char* n : {"I6", "I5", "I4", "I3", "I2", "I1", "I0"}) steps.push_back({back, n});
+        steps.push_back({back, "Prev"});
+        for (const Step& step : steps) {
+            Pad(step.press);
+            Frames(40);  // the glide settles
+            ASSERT_EQ(FocusName(), step.focus);
+            if (step.focus[0] == 'I') {
+                EXPECT_TRUE(wholly(static_cast<Button*>(nav->Focused())))
+                    << step.focus << " with its frame in view";
+            }
+        }
+        shop->SetActive(false);
+    }
 }
