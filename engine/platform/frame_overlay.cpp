@@ -69,14 +69,17 @@ void FrameOverlay::Draw(RenderDevice& device) {
     if (!_visible || !_renderer.Drawing()) return;
     Sample(device);
     const Rect vp = device.Viewport();
-    const int px = std::max(10, static_cast<int>(std::lround(vp.h / 45)));
+    const int px = std::max(MIN_TEXT, static_cast<int>(std::lround(vp.h * TEXT_SHARE)));
     const float pad = px * 0.5f, line = px * 1.3f;
     float width = 0;
     for (const std::string& l : _lines) width = std::max(width, device.MeasureText(l, px).x);
-    device.DrawRect({vp.x + pad, vp.y + pad, width + 2 * pad, line * _lines.size() + pad}, {0, 0, 0, 0.65f},
-                    true);
+    const float top = vp.y + std::round(vp.h * TOP_SHARE);
+    _panel = {vp.x + pad, top, width + 2 * pad, line * static_cast<float>(_lines.size()) + pad};
+    _textPixels = px;
+    device.DrawRect(_panel, {0, 0, 0, 0.65f}, true);
     for (size_t i = 0; i < _lines.size(); ++i)
-        device.DrawText(_lines[i], {vp.x + 2 * pad, vp.y + pad * 1.5f + line * i}, px, {1, 1, 0.6f, 1});
+        device.DrawText(_lines[i], {vp.x + 2 * pad, top + pad * 1.5f + line * static_cast<float>(i)}, px,
+                        {1, 1, 0.6f, 1});
 }
 
 }  // namespace engine
