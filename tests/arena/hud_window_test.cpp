@@ -1,13 +1,10 @@
 // The match HUD in a real window under X, read back pixel by pixel: the world draws under every HUD
 // plate and the plates keep their white text readable even over a white sea. Without a DISPLAY the
-// suite starts its own Xvfb.
+// suite starts its own Xvfb; BLADEFIN_SHOTS=dir keeps the pictures.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,28 +13,18 @@
 #include "core/PlayerInfoManager.h"
 #include "engine/input/floating_joystick.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/platform/app.h"
-#include "engine/platform/virtual_display.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/arena/arena_fixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GameWindow.h"
 
 using namespace arena_test;
 using engine::Rect;
 using engine::Vec2;
-namespace fs = std::filesystem;
+using test_support::Picture;
+using test_support::Rgb;
 
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
 
 // Relative luminance of an sRGB colour, as the contrast guideline defines it.
 double Luminance(Rgb c) {
@@ -53,67 +40,23 @@ double Contrast(Rgb a, Rgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (_s) SDL_FreeSurface(_s);
-    }
-    bool Ok() const { return _s != nullptr; }
-    Rgb At(Vec2 p) const {
-        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        if (!_s || x < 0 || y < 0 || x >= _s->w || y >= _s->h) return {-1, -1, -1};
-        const Uint8* px = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-        return {px[0], px[1], px[2]};
-    }
-
-private:
-    SDL_Surface* _s = nullptr;
-};
-
-class HudWindowTest : public ArenaFixture, public ::testing::WithParamInterface<Vec2> {
+class HudWindowTest : public test_support::WindowFixture<ArenaFixture>,
+                      public ::testing::WithParamInterface<Vec2> {
 protected:
-    static void SetUpTestSuite() { _why = engine::VirtualDisplay::Ensure(); }
-    static void TearDownTestSuite() { engine::VirtualDisplay::Stop(); }
-
-    void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // X and the GL driver keep small allocations for the life of the process.
-        __lsan_disable();
-#endif
-        if (!_why.empty()) GTEST_SKIP() << "no display: " << _why;
-        ArenaFixture::SetUp();
-        _shot =
-            (fs::temp_directory_path() / ("bladefin_hud_" + std::to_string(::getpid()) + ".png")).string();
-    }
-    void TearDown() override {
-        if (!_why.empty()) return;
-        _events.reset();
-        _app.reset();
-        std::error_code ec;
-        fs::remove(_shot, ec);
-        ArenaFixture::TearDown();
-    }
-
     void Open(int width, int height, bool fullscreen = false) {
-        engine::AppOptions o;
-        o.width = width;
-        o.height = height;
+        engine::AppOptions o =
+            test_support::WindowOptions({static_cast<float>(width), static_cast<float>(height)});
         o.fullscreen = fullscreen;
-        o.fixedStep = true;
-        o.pace = false;
-        _app = std::make_unique<engine::App>(*_engine, o);
-        ASSERT_TRUE(_app->Init());
-        _events = std::make_unique<engine::EventSystem>(*_engine, _app->GetRenderer());
+        OpenWindow(*_engine, o);
+        if (HasFatalFailure()) return;
         ArenaSceneOptions options;
         options.match = true;
         _scene = BuildArenaScene(*_engine, options);
         PlayerInfoManager::Instance()->GetBotInfoQueue();
+    }
+    // Where the screenshot of that name at this suite's window width goes.
+    std::string ShotOf(const std::string& name) const {
+        return ShotPath(name + "_" + std::to_string(static_cast<int>(GetParam().x)) + ".png");
     }
 
     engine::GameObject* Named(const std::string& name) const {
@@ -121,18 +64,10 @@ protected:
             if (rt->GetGameObject()->Name() == name) return rt->GetGameObject();
         return nullptr;
     }
-    // A canvas point of an object's rect (fractions of it) in the window's pixels.
-    Vec2 Pixel(engine::GameObject* obj, Vec2 at01) const {
-        const Rect r = obj->GetComponent<engine::RectTransform>()->CanvasRect();
-        const Rect vp = _app->Device().Viewport();
-        return engine::Canvas::CanvasToPixels({r.x + r.w * at01.x, r.y + r.h * at01.y}, vp);
-    }
     // The brightest pixel in an object's rect: its text.
     Rgb Brightest(const Picture& pic, engine::GameObject* obj) const {
-        const Rect r = obj->GetComponent<engine::RectTransform>()->CanvasRect();
-        const Rect vp = _app->Device().Viewport();
-        const Vec2 a = engine::Canvas::CanvasToPixels({r.x, r.y + r.h}, vp);
-        const Vec2 b = engine::Canvas::CanvasToPixels({r.x + r.w, r.y}, vp);
+        const Vec2 a = Pixel(obj, {0, 1});
+        const Vec2 b = Pixel(obj, {1, 0});
         Rgb best;
         for (float y = a.y; y < b.y; y += 1)
             for (float x = a.x; x < b.x; x += 1) {
@@ -142,18 +77,6 @@ protected:
         return best;
     }
 
-    // Leaves a copy of the screenshot in $BLADEFIN_SHOT_DIR, to look at.
-    void Keep(const std::string& name) const {
-        if (const char* dir = std::getenv("BLADEFIN_SHOT_DIR"); dir && *dir) {
-            std::error_code ec;
-            fs::copy_file(_shot, fs::path(dir) / name, fs::copy_options::overwrite_existing, ec);
-        }
-    }
-
-    static inline std::string _why;
-    std::string _shot;
-    std::unique_ptr<engine::App> _app;
-    std::unique_ptr<engine::EventSystem> _events;
     ArenaSceneObjects _scene;
 };
 
@@ -171,8 +94,9 @@ TEST_P(HudWindowTest, TheWorldDrawsUnderEveryPlateAndTheirTextReadsOverAWhiteSea
         auto* sr = white->AddComponent<engine::SpriteRenderer>(std::string(engine::WHITE_TEXTURE));
         sr->SetSize({200, 200});
         sr->SetSortingLayer(engine::SortingLayer::FOREGROUND + 1000);
-        ASSERT_TRUE(_app->Screenshot(_shot));
-        Picture pic(_shot);
+        const std::string shot = ShotOf("white_sea");
+        ASSERT_TRUE(_app->Screenshot(shot));
+        Picture pic(shot);
         ASSERT_TRUE(pic.Ok());
 
         struct Plate {
@@ -213,23 +137,23 @@ TEST_P(HudWindowTest, TheWallShowsWhereTheFishMeetsTheEdge) {
     Tick(3);
     auto* follow = _scene._camera->GetComponent<CameraFollow>();
     auto* cam = _scene._camera->GetComponent<engine::Camera>();
-    ASSERT_TRUE(_app->Screenshot(_shot));
-    Keep("wall_" + std::to_string(static_cast<int>(size.x)) + ".png");
-    Picture with(_shot);
+    const std::string withWall = ShotOf("wall");
+    ASSERT_TRUE(_app->Screenshot(withWall));
+    Picture with(withWall);
     engine::GameObject* wall = nullptr;
     for (engine::GameObject* o : _engine->ActiveScene()->RootObjects())
         if (engine::GameObject* w = o->FindChild("ArenaBorder")) wall = w;
     ASSERT_NE(wall, nullptr);
     wall->SetActive(false);
-    ASSERT_TRUE(_app->Screenshot(_shot));
-    Picture without(_shot);
+    const std::string withoutWall = ShotOf("wall_hidden");
+    ASSERT_TRUE(_app->Screenshot(withoutWall));
+    Picture without(withoutWall);
     ASSERT_TRUE(with.Ok() && without.Ok());
 
     const Rect vp = _app->Device().Viewport();
     auto differs = [&](Vec2 world) {
         const Vec2 px = cam->WorldToScreen(world, vp);
-        const Rgb a = with.At(px), b = without.At(px);
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+        return test_support::Distance(with.At(px), without.At(px)) > 40;
     };
     // Past the edge line on both walls of the corner, along a stretch of each: wall, not water.
     const Vec2 c = follow->GetTransform().Position().xy();
@@ -263,9 +187,9 @@ TEST_P(HudWindowTest, FullscreenLaysOutTheWindowAsItReallyIs) {
     EXPECT_EQ(_app->WindowSize(), *real);
     _scene._arena->InitArena();
     Tick(10);
-    ASSERT_TRUE(_app->Screenshot(_shot));
-    Keep("fullscreen_" + std::to_string(static_cast<int>(size.x)) + ".png");
-    Picture pic(_shot);
+    const std::string shot = ShotOf("fullscreen");
+    ASSERT_TRUE(_app->Screenshot(shot));
+    Picture pic(shot);
     ASSERT_TRUE(pic.Ok());
     // The far corners of the HUD are where the layout puts them, drawn: the kill plate top left, the
     // boost button bottom right.
@@ -296,9 +220,9 @@ TEST_P(HudWindowTest, AResizedWindowIsLaidOutForItsNewSize) {
         EXPECT_EQ(*real, smaller);
     }
     EXPECT_EQ(_app->Device().OutputSize(), smaller);
-    ASSERT_TRUE(_app->Screenshot(_shot));
-    Keep("resized_" + std::to_string(static_cast<int>(size.x)) + ".png");
-    Picture pic(_shot);
+    const std::string shot = ShotOf("resized");
+    ASSERT_TRUE(_app->Screenshot(shot));
+    Picture pic(shot);
     ASSERT_TRUE(pic.Ok());
     for (const char* name : {"KillPlate", "Row0"}) {
         const Vec2 at = Pixel(Named(name), {0.75f, 0.5f});
@@ -346,7 +270,4 @@ TEST_P(HudWindowTest, AMouseClickOnThePauseButtonPausesTheMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HudWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),
-                         [](const ::testing::TestParamInfo<Vec2>& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+                         test_support::WindowSizeName);

@@ -3,24 +3,14 @@
 // one framed in gold; every flag sits on its tile and the chosen one is framed; the matchmaking
 // rows slide in with their flags, names and spinners. Without a DISPLAY the suite starts its own
 // Xvfb. With BLADEFIN_SHOTS set to a folder, the screenshots are kept there.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/PlayerInfoManager.h"
-#include "engine/platform/app.h"
-#include "engine/platform/virtual_display.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/alpha_group.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "progression/ItemMatchMaking.h"
@@ -29,137 +19,51 @@
 #include "progression/SelectMapView.h"
 #include "shell/UIManager.h"
 #include "tests/arena/arena_fixture.h"
-#include "tests/support/TempFolder.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GameWindow.h"
 
 using namespace arena_test;
-using engine::Rect;
 using engine::Vec2;
-namespace fs = std::filesystem;
+using test_support::Brightness;
+using test_support::Distance;
+using test_support::Picture;
+using test_support::Rgb;
 
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-double Luminance(Rgb c) {
-    return (0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b) / 255.0;
-}
 
 bool Gold(Rgb c) {
     return c.r > 200 && c.g > 140 && c.b < 120 && c.r > c.b + 100;
 }
 
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (_s) SDL_FreeSurface(_s);
-    }
-    bool Ok() const { return _s != nullptr; }
-    Rgb At(Vec2 p) const {
-        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        if (!_s || x < 0 || y < 0 || x >= _s->w || y >= _s->h) return {-1, -1, -1};
-        const Uint8* px = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-        return {px[0], px[1], px[2]};
-    }
-
-private:
-    SDL_Surface* _s = nullptr;
-};
-
-class PreMatchWindowTest : public ArenaFixture, public ::testing::WithParamInterface<Vec2> {
+class PreMatchWindowTest : public test_support::WindowFixture<ArenaFixture>,
+                           public ::testing::WithParamInterface<Vec2> {
 protected:
-    static void SetUpTestSuite() { _why = engine::VirtualDisplay::Ensure(); }
-    static void TearDownTestSuite() { engine::VirtualDisplay::Stop(); }
-
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // X and the GL driver keep small allocations for the life of the process.
-        __lsan_disable();
-#endif
-        if (!_why.empty()) GTEST_SKIP() << "no display: " << _why;
-        ArenaFixture::SetUp();
-        const Vec2 size = GetParam();
-        engine::AppOptions o;
-        o.width = static_cast<int>(size.x);
-        o.height = static_cast<int>(size.y);
-        o.fixedStep = true;
-        o.pace = false;
-        _app = std::make_unique<engine::App>(*_engine, o);
-        ASSERT_TRUE(_app->Init());
-        _events = std::make_unique<engine::EventSystem>(*_engine, _app->GetRenderer());
+        WindowFixture::SetUp();
+        if (NoDisplay()) return;
+        OpenWindow(*_engine, test_support::WindowOptions(GetParam()));
+        if (HasFatalFailure()) return;
         ArenaSceneOptions options;
         options.match = true;
         _scene = BuildArenaScene(*_engine, options);
         _ui = UIManager::Instance();
         Tick(2);
     }
-    void TearDown() override {
-        if (!_why.empty()) return;
-        _events.reset();
-        _app.reset();
-        ArenaFixture::TearDown();
-    }
 
-    // The window as it is now, kept under BLADEFIN_SHOTS when that is set.
-    std::unique_ptr<Picture> Shot(const std::string& name) {
-        const Vec2 size = GetParam();
-        const std::string file = name + "_" + std::to_string(static_cast<int>(size.x)) + "x" +
-                                 std::to_string(static_cast<int>(size.y)) + ".png";
-        const char* keep = std::getenv("BLADEFIN_SHOTS");
-        const fs::path path = keep && *keep ? fs::path(keep) / file : _scratch.Path() / file;
-        EXPECT_TRUE(_app->Screenshot(path.string()));
-        return std::make_unique<Picture>(path.string());
-    }
-    // A point of an object's rect (fractions of it, y up) in the window's pixels.
-    Vec2 Pixel(const engine::GameObject* obj, Vec2 at01) const {
-        const Rect r = obj->GetComponent<engine::RectTransform>()->CanvasRect();
-        const Rect vp = _app->Device().Viewport();
-        return engine::Canvas::CanvasToPixels({r.x + r.w * at01.x, r.y + r.h * at01.y}, vp);
-    }
-    Rgb At(const Picture& pic, const engine::GameObject* obj, Vec2 at01) const {
-        return pic.At(Pixel(obj, at01));
-    }
-    // Mean luminance over a grid of points inside an object's rect.
-    double MeanLuminance(const Picture& pic, const engine::GameObject* obj) const {
-        double sum = 0;
-        int n = 0;
-        for (float y = 0.15f; y < 0.9f; y += 0.1f)
-            for (float x = 0.15f; x < 0.9f; x += 0.1f, ++n) sum += Luminance(At(pic, obj, {x, y}));
-        return sum / n;
-    }
     // How far the pixel of an object's rect least like `c` is from it (summed over the channels).
     int MostUnlike(const Picture& pic, const engine::GameObject* obj, Rgb c) const {
         int most = 0;
         for (float y = 0.05f; y < 1; y += 0.05f)
-            for (float x = 0.05f; x < 1; x += 0.05f) {
-                const Rgb p = At(pic, obj, {x, y});
-                most = std::max(most, std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b));
-            }
+            for (float x = 0.05f; x < 1; x += 0.05f) most = std::max(most, Distance(At(pic, obj, {x, y}), c));
         return most;
     }
     // Whether any of a grid of points inside an object's rect is dark, as letters are.
     bool HasInk(const Picture& pic, const engine::GameObject* obj) const {
         for (float y = 0.2f; y <= 0.8f; y += 0.05f)
             for (float x = 0.02f; x <= 0.6f; x += 0.01f)
-                if (Luminance(At(pic, obj, {x, y})) < 0.25) return true;
+                if (Brightness(At(pic, obj, {x, y})) < 0.25) return true;
         return false;
     }
 
-    static inline std::string _why;
-    test_support::TempFolder _scratch{"prematch_window"};
-    std::unique_ptr<engine::App> _app;
-    std::unique_ptr<engine::EventSystem> _events;
     ArenaSceneObjects _scene;
     UIManager* _ui = nullptr;
 };
@@ -183,7 +87,7 @@ TEST_P(PreMatchWindowTest, TheMapScreenShowsEveryMapLocksTheLockedOnesAndFramesT
         engine::GameObject* name = card->FindChild("Name");
         ASSERT_TRUE(thumb && name);
         EXPECT_TRUE(HasInk(*pic, name)) << "the map's name is written on its plate";
-        const double light = MeanLuminance(*pic, thumb);
+        const double light = MeanBrightness(*pic, thumb, 0.15f, 0.9f);
         if (i <= 1) unlockedLight = std::max(unlockedLight, light);
         if (i > 1) {
             EXPECT_LT(light, 0.6 * unlockedLight) << "a locked map is dimmed under its lock";
@@ -200,7 +104,7 @@ TEST_P(PreMatchWindowTest, TheMapScreenShowsEveryMapLocksTheLockedOnesAndFramesT
     // Each map has a picture of its own.
     const Rgb a = At(*pic, view->_listButton[0]->GetGameObject()->FindChild("Thumb"), {0.1f, 0.5f});
     const Rgb b = At(*pic, view->_listButton[1]->GetGameObject()->FindChild("Thumb"), {0.1f, 0.5f});
-    EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 40);
+    EXPECT_GT(Distance(a, b), 40);
 }
 
 TEST_P(PreMatchWindowTest, TheAvatarScreenShowsEveryFlagOnItsTileAndFramesTheChosenOne) {
@@ -248,7 +152,4 @@ TEST_P(PreMatchWindowTest, TheMatchmakingRowsComeInWithFlagsNamesAndSpinners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PreMatchWindowTest, ::testing::Values(Vec2{1280, 720}, Vec2{640, 360}),
-                         [](const ::testing::TestParamInfo<Vec2>& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+                         test_support::WindowSizeName);

@@ -2,15 +2,9 @@
 // ultra-wide size: the four switches and the twelve key buttons sit inside the panel, their faces
 // show, the key names are white on blue; and the game keeps its window in the profile, where a
 // kept place off every display is dropped for a centred window.
-// Without a DISPLAY the suite starts its own Xvfb.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <unistd.h>
-
-#include <filesystem>
+// Without a DISPLAY the suite starts its own Xvfb; BLADEFIN_SHOTS=dir keeps the pictures.
 #include <string>
 
-#include "engine/platform/virtual_display.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/ui/alpha_group.h"
 #include "engine/ui/canvas.h"
@@ -20,46 +14,15 @@
 #include "shell/WindowSettings.h"
 #include "tests/shell/front_door_fixture.h"
 #include "tests/support/Command.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/TempFolder.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using engine::Rect;
 using engine::Vec2;
-namespace fs = std::filesystem;
+using test_support::Picture;
+using test_support::Rgb;
 
 namespace {
-
-struct Rgb {
-    int r = -1, g = -1, b = -1;
-};
-
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (_s) SDL_FreeSurface(_s);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool Ok() const { return _s != nullptr; }
-    Rgb At(Vec2 p) const {
-        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        if (!_s || x < 0 || y < 0 || x >= _s->w || y >= _s->h) return {};
-        const Uint8* px = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-        return {px[0], px[1], px[2]};
-    }
-
-private:
-    SDL_Surface* _s = nullptr;
-};
 
 bool Blue(Rgb c) {
     return c.b > 150 && c.b > c.r + 60;
@@ -68,41 +31,13 @@ bool White(Rgb c) {
     return c.r > 225 && c.g > 225 && c.b > 225;
 }
 
-class SettingsWindowTest : public front_door_test::FrontDoorFixture,
+// The game headless from its boot scene, its window swapped for a real one.
+class SettingsWindowTest : public test_support::DisplayFixture<front_door_test::FrontDoorFixture>,
                            public ::testing::WithParamInterface<Vec2> {
 protected:
-    static void SetUpTestSuite() { _why = engine::VirtualDisplay::Ensure(); }
-    static void TearDownTestSuite() { engine::VirtualDisplay::Stop(); }
-
-    void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // X and the GL driver keep small allocations for the life of the process
-#endif
-        if (!_why.empty()) GTEST_SKIP() << "no display: " << _why;
-        FrontDoorFixture::SetUp();
-        _shot = (fs::temp_directory_path() / ("bladefin_settings_" + std::to_string(::getpid()) + ".png"))
-                    .string();
-    }
-    void TearDown() override {
-        if (!_why.empty()) return;
-        std::error_code ec;
-        fs::remove(_shot, ec);
-        FrontDoorFixture::TearDown();
-    }
-    // The headless window of the fixture swapped for a real one.
-    void Open(engine::AppOptions o) {
-        _events.reset();
-        _app.reset();
-        o.fixedStep = true;
-        o.pace = false;
-        _app = std::make_unique<engine::App>(*_engine, o);
-        ASSERT_TRUE(_app->Init());
-        _events = std::make_unique<engine::EventSystem>(*_engine, _app->GetRenderer());
-    }
+    void Open(const engine::AppOptions& o) { test_support::OpenWindow(*_engine, o, _app, _events); }
     Vec2 Pixel(engine::GameObject* obj, Vec2 at01) const {
-        const Rect r = obj->GetComponent<engine::RectTransform>()->CanvasRect();
-        return engine::Canvas::CanvasToPixels({r.x + r.w * at01.x, r.y + r.h * at01.y},
-                                              _app->Device().Viewport());
+        return test_support::PixelOf(obj, at01, _app->Device().Viewport());
     }
     // The whiteness of the brightest pixel on the middle line of an object.
     bool WhiteAcross(const Picture& pic, engine::GameObject* obj) const {
@@ -111,33 +46,22 @@ protected:
                 if (White(pic.At(Pixel(obj, {t, v})))) return true;
         return false;
     }
-    void Keep(const std::string& name) const {
-        if (const char* dir = std::getenv("BLADEFIN_SHOT_DIR"); dir && *dir) {
-            std::error_code ec;
-            fs::copy_file(_shot, fs::path(dir) / name, fs::copy_options::overwrite_existing, ec);
-        }
-    }
-
-    static inline std::string _why;
-    std::string _shot;
 };
 
 }  // namespace
 
 TEST_P(SettingsWindowTest, EverySwitchAndKeyButtonShowsInsideThePanel) {
-    const Vec2 size = GetParam();
-    engine::AppOptions o;
-    o.width = static_cast<int>(size.x);
-    o.height = static_cast<int>(size.y);
+    const engine::AppOptions o = test_support::WindowOptions(GetParam());
     Open(o);
     BootToHome();
     Ui()->ShowSettingView();
     Seconds(1);
     SettingView* view = Ui()->_settingView.Get();
     ASSERT_TRUE(AtRest(view));
-    ASSERT_TRUE(_app->Screenshot(_shot));
-    Keep("settings_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
-    Picture pic(_shot);
+    const std::string shot =
+        ShotPath("settings_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
+    ASSERT_TRUE(_app->Screenshot(shot));
+    Picture pic(shot);
     ASSERT_TRUE(pic.Ok());
 
     engine::GameObject* panel = view->_panel->GetGameObject();
@@ -174,9 +98,10 @@ TEST_P(SettingsWindowTest, EverySwitchAndKeyButtonShowsInsideThePanel) {
     Frames(2);
     engine::Selectable* focused = Ui()->GetGameObject()->GetComponent<MenuFocus>()->Focused();
     ASSERT_NE(focused, nullptr);
-    ASSERT_TRUE(_app->Screenshot(_shot));
-    Keep("settings_focus_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
-    Picture framed(_shot);
+    const std::string focusShot =
+        ShotPath("settings_focus_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
+    ASSERT_TRUE(_app->Screenshot(focusShot));
+    Picture framed(focusShot);
     const Rect r = focused->GetGameObject()->GetComponent<engine::RectTransform>()->CanvasRect();
     const float out = engine::FocusNavigator::FRAME_GAP + engine::FocusNavigator::FRAME_WIDTH * 0.5f;
     const Vec2 top =
@@ -188,15 +113,12 @@ TEST_P(SettingsWindowTest, EverySwitchAndKeyButtonShowsInsideThePanel) {
     // The key prompt over the settings.
     Ui()->ShowKeyPromptView(KeyBindings::BOOST, 1);
     Seconds(1);
-    ASSERT_TRUE(_app->Screenshot(_shot));
-    Keep("key_prompt_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
+    ASSERT_TRUE(_app->Screenshot(
+        ShotPath("key_prompt_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SettingsWindowTest, ::testing::Values(Vec2{640, 360}, Vec2{2560, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+                         test_support::WindowSizeName);
 
 using KeptWindowTest = SettingsWindowTest;
 
