@@ -2,8 +2,6 @@
 // display): every step is named on stdout in order, and every picture is the screen it names, told
 // apart by a few spots only that screen has. Without a DISPLAY the test starts its own Xvfb. With
 // BLADEFIN_SHOTS set to a folder, the pictures are kept there.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,22 +14,18 @@
 
 #include "engine/platform/virtual_display.h"
 #include "tests/support/Command.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
+using test_support::Brightness;
+using test_support::Picture;
+using test_support::Rgb;
 
 namespace {
 
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-double Luminance(Rgb c) {
-    return (0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b) / 255.0;
-}
 
 // What a spot of a screen looks like.
 enum class Look { GREEN, ORANGE, BLUE, RED, YELLOW, SAND, LIGHT, DARK, NOT_ORANGE, LIGHT_SEA };
@@ -51,13 +45,13 @@ bool Matches(Look look, Rgb c) {
         case Look::SAND:
             return c.r > 170 && c.g > 130 && c.b < 160 && c.r > c.b + 50;
         case Look::LIGHT:
-            return Luminance(c) > 0.8;
+            return Brightness(c) > 0.8;
         case Look::DARK:
-            return Luminance(c) < 0.35;
+            return Brightness(c) < 0.35;
         case Look::NOT_ORANGE:
             return !Matches(Look::ORANGE, c);
         case Look::LIGHT_SEA:
-            return Luminance(c) > 0.45 && c.g > c.r;
+            return Brightness(c) > 0.45 && c.g > c.r;
     }
     return false;
 }
@@ -73,29 +67,6 @@ struct Spot {
     int x, y;
     Look look;
     const char* what;
-};
-
-class Picture {
-public:
-    explicit Picture(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.string().c_str())) {
-            _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (_s) SDL_FreeSurface(_s);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool Ok() const { return _s && _s->w == WIDTH && _s->h == HEIGHT; }
-    Rgb At(int x, int y) const {
-        const Uint8* px = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-        return {px[0], px[1], px[2]};
-    }
-
-private:
-    SDL_Surface* _s = nullptr;
 };
 
 // The steps of the tour in order, with the spots that tell each screen from the others.
@@ -204,11 +175,7 @@ TEST(Tour, EveryScreenOfTheFirstSessionIsWrittenAndIsTheScreenItNames) {
     const fs::path dir = keep && *keep ? fs::path(keep) / "tour" : scratch.Path() / "shots";
     // Built by appending: g++ 12 warns falsely on a literal plus a string at -O3.
     std::string command = "SDL_AUDIODRIVER=dummy ";
-#if defined(__SANITIZE_ADDRESS__)
-    // X and the GL driver keep small allocations for the life of the process: the window tests in
-    // this process turn LeakSanitizer off for them, and so does the tour's; any other report stops it.
-    command += "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
-#endif
+    command += test_support::LeakChecksOffForTheDisplay();
     command += BLADEFIN_BINARY;
     command += " --tour '";
     command += dir.string();
@@ -242,8 +209,9 @@ TEST(Tour, EveryScreenOfTheFirstSessionIsWrittenAndIsTheScreenItNames) {
         while (at < order.size() && order[at] != name) ++at;
         ASSERT_LT(at, order.size()) << "the tour never showed " << name << "\n" << out;
         next = at + 1;
-        const Picture pic(dir / files[name]);
-        ASSERT_TRUE(pic.Ok()) << files[name] << " is a " << WIDTH << "x" << HEIGHT << " picture";
+        const Picture pic((dir / files[name]).string());
+        ASSERT_TRUE(pic.Ok() && pic.Width() == WIDTH && pic.Height() == HEIGHT)
+            << files[name] << " is a " << WIDTH << "x" << HEIGHT << " picture";
         for (const Spot& s : spots) {
             const Rgb c = pic.At(s.x, s.y);
             EXPECT_TRUE(Matches(s.look, c)) << s.what << " at (" << s.x << ", " << s.y << ") should be "

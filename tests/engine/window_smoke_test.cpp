@@ -2,9 +2,7 @@
 // checks pixels (sprites where the camera puts them, black bars above and below the 16:9 view).
 // Without a DISPLAY the suite starts its own Xvfb on a free display number and stops it at the end.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,52 +12,20 @@
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/platform/app.h"
-#include "engine/platform/virtual_display.h"
 #include "engine/render/camera.h"
 #include "engine/render/detail/sdl_render_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/GameWindow.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
+using test_support::Picture;
+using test_support::Rgb;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-// The screenshot, readable pixel by pixel.
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        if (raw) {
-            _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (_s) SDL_FreeSurface(_s);
-    }
-    bool Ok() const { return _s != nullptr; }
-    int Width() const { return _s ? _s->w : 0; }
-    int Height() const { return _s ? _s->h : 0; }
-    Rgb At(float fx, float fy) const {
-        int x = static_cast<int>(fx), y = static_cast<int>(fy);
-        if (!_s || x < 0 || y < 0 || x >= _s->w || y >= _s->h) return {-1, -1, -1};
-        const Uint8* p = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    SDL_Surface* _s = nullptr;
-};
 
 ::testing::AssertionResult Near(Rgb got, Rgb want, int tol = 12) {
     if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
@@ -71,40 +37,25 @@ private:
 constexpr Color BACKGROUND{0.1f, 0.2f, 0.6f, 1};
 constexpr Rgb BACKGROUND_RGB{26, 51, 153};
 
-class WindowSmoke : public ::testing::Test {
+// The engine's own window on a scratch content folder; the test opens it.
+class WindowSmoke : public test_support::DisplayFixture<> {
 protected:
-    static void SetUpTestSuite() { _why = VirtualDisplay::Ensure(); }
-    static void TearDownTestSuite() { VirtualDisplay::Stop(); }
-
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // The X, D-Bus and GL driver libraries a real window loads keep small allocations for the
-        // life of the process. Our own textures and fonts are counted by the tests themselves.
-        __lsan_disable();
-#endif
-        if (!_why.empty()) GTEST_SKIP() << "no display: " << _why;
-        _dir = fs::temp_directory_path() / ("bladefin_window_" + std::to_string(::getpid()));
+        DisplayFixture::SetUp();
+        if (NoDisplay()) return;
         fs::create_directories(_dir / "Sprites");
         _previousRoot = Resources::Current().Root();
         Resources::Current().SetRoot(_dir);
         Device::Current().Reset();
     }
     void TearDown() override {
-        if (!_why.empty()) return;
+        if (NoDisplay()) return;
         Resources::Current().SetRoot(_previousRoot);
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
         Device::Current().Reset();
+        DisplayFixture::TearDown();
     }
 
-    static AppOptions Options4By3() {
-        AppOptions o;
-        o.width = 1024;
-        o.height = 768;
-        o.fixedStep = true;
-        o.pace = false;
-        return o;
-    }
+    static AppOptions Options4By3() { return test_support::WindowOptions({1024, 768}); }
 
     Camera* AddCamera() {
         auto* cam = engine.CreateGameObject("Main Camera")->AddComponent<Camera>();
@@ -130,8 +81,8 @@ protected:
         Resources::Current().ClearCache();
     }
 
-    static inline std::string _why;
-    fs::path _dir;
+    test_support::TempFolder _content{"window"};
+    const fs::path& _dir = _content.Path();
     fs::path _previousRoot;
     Engine engine{9};
 };
@@ -161,7 +112,7 @@ TEST_F(WindowSmoke, KnownSceneLandsWhereTheCameraPutsItWithBarsAt4By3) {
     });
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.RunFrame());
 
-    std::string shot = (_dir / "shot.png").string();
+    const std::string shot = ShotPath("shot.png");
     ASSERT_TRUE(app.Screenshot(shot));
     Picture pic(shot);
     ASSERT_TRUE(pic.Ok());
@@ -226,7 +177,7 @@ TEST_F(WindowSmoke, SvgGradientsRasterizeAsDrawn) {
     App app(engine, Options4By3());
     ASSERT_TRUE(app.Init());
     ASSERT_TRUE(app.RunFrame());
-    std::string shot = (_dir / "sky.png").string();
+    const std::string shot = ShotPath("sky.png");
     ASSERT_TRUE(app.Screenshot(shot));
     Picture pic(shot);
     ASSERT_TRUE(pic.Ok());
@@ -244,7 +195,7 @@ TEST_F(WindowSmoke, WideWindowGetsBarsLeftAndRight) {
     App app(engine, o);
     ASSERT_TRUE(app.Init());
     ASSERT_TRUE(app.RunFrame());
-    std::string shot = (_dir / "wide.png").string();
+    const std::string shot = ShotPath("wide.png");
     ASSERT_TRUE(app.Screenshot(shot));
     Picture pic(shot);
     ASSERT_TRUE(pic.Ok());
