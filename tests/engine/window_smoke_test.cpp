@@ -308,3 +308,68 @@ TEST_F(WindowSmoke, MissingFontFallsBackAndMissingPictureIsSkipped) {
     EXPECT_GT(size.x, 10);
     EXPECT_FALSE(static_cast<SdlRenderDevice&>(app.Device()).ResolvedFontPath().empty());
 }
+
+// Pictures are rasterized at the scale the window draws them at, and again when the window grows,
+// so they stay sharp; a big picture or a text line not drawn for a while is let go and comes back
+// when drawn again.
+TEST_F(WindowSmoke, PicturesFollowTheWindowSizeAndIdleOnesAreLetGo) {
+    WriteSvg("yellow", "#ffff00");
+    std::ofstream(_dir / "Sprites" / "banner.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1500" height="600" viewBox="0 0 10 4">)"
+        << R"(<rect x="0" y="0" width="10" height="4" fill="#00ff00"/></svg>)";
+    Resources::Current().ClearCache();
+    AppOptions o = Options4By3();
+    o.width = 640;
+    o.height = 360;
+    App app(engine, o);
+    ASSERT_TRUE(app.Init());
+    auto& device = static_cast<SdlRenderDevice&>(app.Device());
+    const TextureHandle yellow = device.LoadTexture("Sprites/yellow");
+    const TextureHandle banner = device.LoadTexture("Sprites/banner");
+    bool drawBanner = true;
+    app.GetRenderer().AddOverlayPass(0, [&](RenderDevice& d) {
+        const Rect vp = d.Viewport();
+        d.DrawTexture(yellow, FULL_UV, {vp.x, vp.y, vp.w / 10, vp.w / 10}, 0, {0.5f, 0.5f}, false, false,
+                      {1, 1, 1, 1});
+        if (!drawBanner) return;
+        d.DrawTexture(banner, FULL_UV, {vp.x, vp.y + vp.h / 2, vp.w / 2, vp.h / 2}, 0, {0.5f, 0.5f}, false,
+                      false, {1, 1, 1, 1});
+        d.DrawText("banner", {vp.x + 10, vp.y + vp.h / 2}, 24, {1, 1, 1, 1});
+    });
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(device.RasterSize(yellow), (Vec2{33, 33})) << "a third of its 1080p size at 360 rows";
+    EXPECT_EQ(device.RasterSize(banner), (Vec2{500, 200}));
+
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1920, 1080);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.RunFrame());
+    ASSERT_EQ(device.OutputSize(), (Vec2{1920, 1080}));
+    EXPECT_EQ(device.RasterSize(yellow), (Vec2{100, 100})) << "rasterized again for the bigger window";
+    EXPECT_EQ(device.RasterSize(banner), (Vec2{1500, 600}));
+    const std::string shot = (_dir / "grown.png").string();
+    ASSERT_TRUE(app.Screenshot(shot));
+    {
+        Picture pic(shot);
+        ASSERT_TRUE(pic.Ok());
+        EXPECT_TRUE(Near(pic.At(96, 96), {255, 255, 0})) << "the picture drawn again";
+        EXPECT_TRUE(Near(pic.At(480, 810), {0, 255, 0}));
+    }
+
+    const int live = device.LiveSdlTextures();
+    drawBanner = false;
+    for (int i = 0; i <= SdlRenderDevice::PICTURE_IDLE_FRAMES + 30; ++i) ASSERT_TRUE(app.RunFrame());
+    EXPECT_FALSE(device.RasterSize(banner)) << "not drawn for a while: its texture is let go";
+    EXPECT_TRUE(device.RasterSize(yellow)) << "drawn every frame";
+    EXPECT_EQ(device.TextCacheSize(), 0u);
+    EXPECT_EQ(device.LiveSdlTextures(), live - 2) << "the banner's texture and the text line's";
+
+    drawBanner = true;
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(device.RasterSize(banner), (Vec2{1500, 600}));
+    ASSERT_TRUE(app.Screenshot(shot));
+    Picture pic(shot);
+    ASSERT_TRUE(pic.Ok());
+    EXPECT_TRUE(Near(pic.At(480, 810), {0, 255, 0})) << "back when drawn again";
+}

@@ -138,7 +138,8 @@ TEST_P(PreMatchWindowTest, TheMatchmakingRowsComeInWithFlagsNamesAndSpinners) {
     for (size_t i = 0; i < view->_listItem.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         ItemMatchMaking* row = view->_listItem[i].Get();
-        const Rgb plate = At(*pic, row->_bg->GetGameObject(), {0.6f, 0.18f});
+        // Between the name and the plate's lower edge: at 360 rows a band only four pixels high.
+        const Rgb plate = At(*pic, row->_bg->GetGameObject(), {0.6f, 0.22f});
         if (i == 0) {
             EXPECT_GT(plate.r, plate.b + 40) << "the player's own row is gold";
         } else {

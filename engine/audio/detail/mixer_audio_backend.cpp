@@ -16,12 +16,26 @@ namespace {
 
 struct ChunkData {
     Mix_Chunk* chunk = nullptr;
-    uint64_t device = 0;     // which opening of the mixer made it
-    std::vector<float> pcm;  // the samples, when the chunk only points at them
+    uint64_t device = 0;    // which opening of the mixer made it
+    bool streamed = false;  // the chunk is the silent carrier; the samples come from the clip
     ~ChunkData() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk && !streamed) Mix_FreeChunk(chunk);
     }
 };
+
+// A clip played from its own 16-bit samples: the channel plays a short silent chunk over and over,
+// and an effect on the channel writes the clip's samples over it as floats while it mixes. The
+// mixer's volume, pausing and halting apply to the channel as to any other, and no float copy of
+// the clip is ever kept.
+struct StreamedVoice {
+    AudioClipPtr clip;  // keeps the samples alive while the channel plays them
+    const int16_t* samples = nullptr;
+    size_t frames = 0;
+    size_t position = 0;  // frame
+    bool loop = false;
+};
+
+constexpr int CARRIER_FRAMES = 512;
 
 uint64_t g_deviceSerial = 0;
 
@@ -56,6 +70,9 @@ public:
         for (SDL_AudioDeviceID id = 1; id <= MAX_ID && !_deviceId; ++id)
             if (!runningBefore[id] && SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) _deviceId = id;
         Mix_AllocateChannels(CHANNELS);
+        _carrierPcm.assign(static_cast<size_t>(CARRIER_FRAMES) * AudioClip::CHANNELS, 0.0f);
+        _carrier = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(_carrierPcm.data()),
+                                     static_cast<Uint32>(_carrierPcm.size() * sizeof(float)));
         // Auto-picked channels (one-shots) never take a source's channel.
         Mix_ReserveChannels(AUDIO_SOURCE_CHANNELS);
         _device = ++g_deviceSerial;
@@ -84,6 +101,7 @@ public:
         for (auto& w : _attached)
             if (auto clip = w.lock()) clip->SetBackendData(nullptr);
         _attached.clear();
+        if (_carrier) Mix_FreeChunk(_carrier);
         Mix_CloseAudio();
         Mix_Quit();
         if (_initedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -94,18 +112,38 @@ public:
     VoiceId Play(const AudioClipPtr& clip, float volume, bool loop, bool oneShot) override {
         Mix_Chunk* chunk = ChunkOf(clip);
         if (!chunk) return 0;
+        const bool streamed = chunk == _carrier;
+        if (oneShot) loop = false;
+        const size_t frames = streamed ? clip->Samples().size() / AudioClip::CHANNELS : 0;
+        // The carrier plays as many times as the clip needs it: the last round ends a few
+        // milliseconds after the clip does.
+        int loops = loop ? -1 : 0;
+        if (streamed && !loop) loops = static_cast<int>((frames + CARRIER_FRAMES - 1) / CARRIER_FRAMES) - 1;
+        // The channel and its effect start together: the mixer does not run in between.
+        const bool lock = streamed && _deviceId;
+        if (lock) SDL_LockAudioDevice(_deviceId);
         int ch = -1;
         if (oneShot) {
-            ch = Mix_PlayChannel(-1, chunk, 0);  // -1 when every one-shot channel is busy: dropped
+            ch = Mix_PlayChannel(-1, chunk, loops);  // -1 when every one-shot channel is busy: dropped
         } else {
             for (int c = 0; c < AUDIO_SOURCE_CHANNELS; ++c)
                 if (!Mix_Playing(c)) {
-                    ch = Mix_PlayChannel(c, chunk, loop ? -1 : 0);
+                    ch = Mix_PlayChannel(c, chunk, loops);
                     break;
                 }
             if (ch < 0)
                 Log::Warning("Audio: every source channel is busy, \"" + clip->Name() + "\" not played");
         }
+        if (streamed && ch >= 0 && ch < CHANNELS) {
+            StreamedVoice& v = _streamed[ch];
+            v.clip = clip;
+            v.samples = clip->Samples().data();
+            v.frames = frames;
+            v.position = 0;
+            v.loop = loop;
+            Mix_RegisterEffect(ch, &MixerAudioBackend::Stream, nullptr, &v);
+        }
+        if (lock) SDL_UnlockAudioDevice(_deviceId);
         if (ch < 0 || ch >= CHANNELS) return 0;
         Mix_Volume(ch, ToMixVolume(volume));
         VoiceId id = (++_serial << 8) | static_cast<VoiceId>(ch);
@@ -161,6 +199,24 @@ public:
     }
 
 private:
+    // A streamed channel's effect, on the audio thread: the clip's next samples over the carrier's
+    // silence.
+    static void Stream(int, void* stream, int len, void* udata) {
+        auto* v = static_cast<StreamedVoice*>(udata);
+        auto* out = static_cast<float*>(stream);
+        const size_t frames = static_cast<size_t>(len) / (sizeof(float) * AudioClip::CHANNELS);
+        for (size_t i = 0; i < frames; ++i) {
+            if (v->position >= v->frames && v->loop) v->position = 0;
+            if (v->position >= v->frames) {
+                out[2 * i] = out[2 * i + 1] = 0.0f;
+                continue;
+            }
+            const int16_t* s = v->samples + 2 * v->position++;
+            out[2 * i] = s[0] * (1.0f / 32768.0f);
+            out[2 * i + 1] = s[1] * (1.0f / 32768.0f);
+        }
+    }
+
     // The post-mix hook, on the audio thread: the finished sum goes through the limiter.
     static void Limit(void* self, Uint8* stream, int len) {
         auto* me = static_cast<MixerAudioBackend*>(self);
@@ -190,12 +246,11 @@ private:
         if (samples.empty()) return nullptr;  // decoded by a mixer that is gone
         auto data = std::make_shared<ChunkData>();
         data->device = _device;
-        if (_float && _freq == clip->SampleRate() && _channels == clip->Channels()) {
-            // The device's own format: the chunk points at floats kept beside it.
-            data->pcm.resize(samples.size());
-            for (size_t i = 0; i < samples.size(); ++i) data->pcm[i] = samples[i] * (1.0f / 32768.0f);
-            data->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(data->pcm.data()),
-                                            static_cast<Uint32>(data->pcm.size() * sizeof(float)));
+        if (_carrier && _float && _freq == clip->SampleRate() && _channels == clip->Channels() &&
+            AudioClip::CHANNELS == 2) {
+            // The device's own rate and layout: played from the clip's samples as they are.
+            data->chunk = _carrier;
+            data->streamed = true;
         } else {
             // Through a WAV image, so the mixer converts to whatever format the device opened with.
             std::vector<uint8_t> wav = clip->ToWav();
@@ -223,6 +278,9 @@ private:
     VoiceId _serial = 0;
     VoiceId _channelVoice[CHANNELS] = {};
     std::vector<std::weak_ptr<AudioClip>> _attached;
+    std::vector<float> _carrierPcm;  // silence
+    Mix_Chunk* _carrier = nullptr;
+    StreamedVoice _streamed[CHANNELS];
     std::unique_ptr<OutputLimiter> _limiter;
 };
 

@@ -90,32 +90,19 @@ void SdlRenderDevice::FreeTexture(SDL_Texture* t) {
 }
 
 bool SdlRenderDevice::PlaceInAtlas(int w, int h, AtlasPage*& page, int& x, int& y) {
-    // Shelf packing: left to right along a shelf, a new shelf below when the row is full.
-    for (AtlasPage& p : _pages) {
-        if (p.shelfX + w > _pageSize) {
-            p.shelfY += p.shelfHeight;
-            p.shelfX = 0;
-            p.shelfHeight = 0;
-        }
-        if (p.shelfY + h <= _pageSize && p.shelfX + w <= _pageSize) {
+    for (AtlasPage& p : _pages)
+        if (p.packer.Place(w, h, x, y)) {
             page = &p;
-            x = p.shelfX;
-            y = p.shelfY;
-            p.shelfX += w;
-            p.shelfHeight = std::max(p.shelfHeight, h);
             return true;
         }
-    }
     SDL_Texture* t =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
     if (!t) return false;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++_liveSdlTextures;
-    _pages.push_back({t, w, 0, h});
+    _pages.push_back({t, AtlasPacker(_pageSize)});
     page = &_pages.back();
-    x = 0;
-    y = 0;
-    return true;
+    return page->packer.Place(w, h, x, y);
 }
 
 bool SdlRenderDevice::Upload(SDL_Surface* surface, Image& out) {
@@ -142,7 +129,7 @@ bool SdlRenderDevice::Upload(SDL_Surface* surface, Image& out) {
             if (placed) {
                 SDL_Rect r{ax, ay, w, h};
                 placed = SDL_UpdateTexture(page->texture, &r, px.data(), w * 4) == 0;
-                if (placed) out = {page->texture, ax + P, ay + P, rgba->w, rgba->h, false};
+                if (placed) out = {page->texture, ax + P, ay + P, rgba->w, rgba->h, false, 0, {}};
             }
             SDL_FreeSurface(rgba);
             if (placed) return true;
@@ -150,7 +137,7 @@ bool SdlRenderDevice::Upload(SDL_Surface* surface, Image& out) {
     }
     SDL_Texture* t = MakeTexture(surface);
     if (!t) return false;
-    out = {t, 0, 0, surface->w, surface->h, true};
+    out = {t, 0, 0, surface->w, surface->h, true, 0, {}};
     return true;
 }
 
@@ -193,8 +180,8 @@ SDL_Surface* SdlRenderDevice::LoadSurface(const std::string& key, Vec2& ownSize)
         *text = PrepareSvgForRaster(*text);
         SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
         if (size) {
-            float scale =
-                _svgScale > 0 ? _svgScale : std::clamp(std::ceil(OutputSize().y / 1080.0f), 1.0f, 2.0f);
+            if (_rasterScale <= 0) _rasterScale = RasterScaleFor(Viewport().h);
+            float scale = RasterScale();
             float longest = std::max(size->x, size->y) * scale;
             if (longest > MAX_TEXTURE_SIDE) scale *= MAX_TEXTURE_SIDE / longest;
             const int w = std::max(1, static_cast<int>(std::lround(size->x * scale)));
@@ -258,6 +245,21 @@ void SdlRenderDevice::KeepRaster(const std::string& source, SDL_Surface* s) {
     if (rgba != s) SDL_FreeSurface(rgba);
 }
 
+float SdlRenderDevice::RasterScaleFor(float viewportHeight) {
+    constexpr float STEPS = 6;
+    const float steps = std::ceil(viewportHeight / 1080.0f * STEPS - 1e-3f);
+    return std::clamp(steps, 1.0f, 2 * STEPS) / STEPS;
+}
+
+SDL_Surface* SdlRenderDevice::SurfaceFor(const std::string& key, Vec2& own) {
+    if (key == WHITE_TEXTURE || key == DOT_TEXTURE) {
+        SDL_Surface* s = MakeBuiltin(key);
+        if (s) own = {static_cast<float>(s->w), static_cast<float>(s->h)};
+        return s;
+    }
+    return LoadSurface(key, own);
+}
+
 TextureHandle SdlRenderDevice::LoadTexture(std::string_view path) {
     std::string key(path);
     if (auto it = _byPath.find(key); it != _byPath.end()) return it->second;
@@ -265,8 +267,7 @@ TextureHandle SdlRenderDevice::LoadTexture(std::string_view path) {
     Vec2 own;
     SDL_Surface* s = nullptr;
     if (path == WHITE_TEXTURE || path == DOT_TEXTURE) {
-        s = MakeBuiltin(path);
-        if (s) own = {static_cast<float>(s->w), static_cast<float>(s->h)};
+        s = SurfaceFor(key, own);
     } else if (const std::optional<Vec2> size = DeclaredSvgSize(key)) {
         // A drawing that says its size waits for its first draw to be rasterized: many pictures
         // are asked for their size long before they show, and some never do.
@@ -283,7 +284,9 @@ TextureHandle SdlRenderDevice::LoadTexture(std::string_view path) {
         if (Upload(s, img)) {
             h = {_nextId++, std::max(1, static_cast<int>(std::lround(own.x))),
                  std::max(1, static_cast<int>(std::lround(own.y)))};
-            _images[h.id] = img;
+            img.key = key;
+            img.lastDrawn = _frame;
+            _images[h.id] = std::move(img);
         }
         SDL_FreeSurface(s);
     }
@@ -300,20 +303,58 @@ std::optional<Vec2> SdlRenderDevice::DeclaredSvgSize(const std::string& key) con
     return ReadSvgSize(*text);
 }
 
-const SdlRenderDevice::Image* SdlRenderDevice::Picture(uint32_t id) {
+SdlRenderDevice::Image* SdlRenderDevice::Picture(uint32_t id) {
     if (auto it = _images.find(id); it != _images.end()) return &it->second;
     auto pending = _pending.find(id);
     if (pending == _pending.end()) return nullptr;
-    const std::string key = std::move(pending->second);
+    std::string key = std::move(pending->second);
     _pending.erase(pending);
     Vec2 own;
-    SDL_Surface* s = LoadSurface(key, own);
+    SDL_Surface* s = SurfaceFor(key, own);
     if (!s) return nullptr;  // logged; later draws find nothing and skip
     Image img;
     const bool uploaded = Upload(s, img);
     SDL_FreeSurface(s);
     if (!uploaded) return nullptr;
-    return &(_images[id] = img);
+    img.key = std::move(key);
+    return &(_images[id] = std::move(img));
+}
+
+std::optional<Vec2> SdlRenderDevice::RasterSize(TextureHandle texture) const {
+    auto it = _images.find(texture.id);
+    if (it == _images.end()) return std::nullopt;
+    return Vec2{static_cast<float>(it->second.w), static_cast<float>(it->second.h)};
+}
+
+void SdlRenderDevice::ReleasePictures() {
+    for (auto& [id, img] : _images) {
+        if (img.own) FreeTexture(img.texture);
+        _pending.emplace(id, std::move(img.key));
+    }
+    _images.clear();
+    for (AtlasPage& p : _pages) FreeTexture(p.texture);
+    _pages.clear();
+}
+
+void SdlRenderDevice::ReleaseIdle() {
+    for (auto it = _images.begin(); it != _images.end();) {
+        Image& img = it->second;
+        if (img.own && img.lastDrawn < _frame - PICTURE_IDLE_FRAMES) {
+            FreeTexture(img.texture);
+            _pending.emplace(it->first, std::move(img.key));
+            it = _images.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _textCache.begin(); it != _textCache.end();) {
+        if (it->second.lastUsed < _frame - TEXT_IDLE_FRAMES) {
+            FreeTexture(it->second.texture);
+            it = _textCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderDevice::UnloadTextures() {
@@ -340,6 +381,15 @@ Vec2 SdlRenderDevice::OutputSize() const {
 void SdlRenderDevice::BeginFrame() {
     StartDrawCount();
     ++_frame;
+    if (_svgScale <= 0 && _rasterScale > 0) {
+        const float scale = RasterScaleFor(Viewport().h);
+        if (scale != _rasterScale) {
+            Log::Info("Pictures are rasterized again for the new window size");
+            ReleasePictures();
+            _rasterScale = scale;
+        }
+    }
+    if (_frame % 30 == 0) ReleaseIdle();
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -349,8 +399,9 @@ void SdlRenderDevice::BeginFrame() {
 void SdlRenderDevice::DrawTexture(TextureHandle texture, Rect uv, Rect dst, float rotationDeg, Vec2 pivot,
                                   bool flipX, bool flipY, Color tint) {
     if (tint.a <= 0) return;
-    const Image* picture = Picture(texture.id);
+    Image* picture = Picture(texture.id);
     if (!picture) return;
+    picture->lastDrawn = _frame;
     const Image& img = *picture;
     SDL_FRect src{img.x + uv.x * img.w, img.y + uv.y * img.h, uv.w * img.w, uv.h * img.h};
     if (src.w <= 0 || src.h <= 0) return;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/detail/atlas_packer.h"
 #include "engine/render/render_device.h"
 
 struct SDL_Renderer;
@@ -30,6 +31,10 @@ public:
     static constexpr int ATLAS_PAGE_SIZE = 1024;
     static constexpr int ATLAS_MAX_SIDE = 512;  // bigger pictures get a texture of their own
     static constexpr int ATLAS_PADDING = 2;     // edge pixels repeated around each picture
+    // What is not drawn for this many frames is let go: a cached text line, and a picture with a
+    // texture of its own (it comes back from the picture cache when drawn again).
+    static constexpr int64_t TEXT_IDLE_FRAMES = 120;
+    static constexpr int64_t PICTURE_IDLE_FRAMES = 240;
 
     explicit SdlRenderDevice(SDL_Renderer* renderer);
     ~SdlRenderDevice() override;
@@ -39,6 +44,8 @@ public:
     size_t LoadedTextureCount() const override { return _images.size() + _pending.size(); }
     // Pictures rasterized so far (the others wait for their first draw).
     size_t RasterizedTextureCount() const { return _images.size(); }
+    // The picture's own pixels on the device: none while it waits for a draw.
+    std::optional<Vec2> RasterSize(TextureHandle texture) const;
 
     void BeginFrame() override;
     void DrawTexture(TextureHandle texture, Rect srcUv, Rect dstPixels, float rotationDeg, Vec2 pivot01,
@@ -51,9 +58,12 @@ public:
     void Present() override;
     Vec2 OutputSize() const override;
 
-    // SVGs are rasterized at their own size times this (1 keeps them pixel-exact up to 1080p); 0
-    // picks from the output height when each texture is first loaded.
+    // SVGs are rasterized at their own size times this; 0 (the default) follows the viewport: the
+    // scale they are drawn at, the viewport's height over 1080, rounded up to a sixth and at most 2.
+    // When the window's size moves the scale, every picture is rasterized again at its next draw.
     void SetSvgRasterScale(float scale) { _svgScale = scale; }
+    static float RasterScaleFor(float viewportHeight);
+    float RasterScale() const { return _svgScale > 0 ? _svgScale : _rasterScale; }
     // The next Present writes the finished frame to a PNG before showing it.
     void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
     // Outcome of the last requested screenshot.
@@ -72,10 +82,12 @@ private:
         SDL_Texture* texture = nullptr;  // an atlas page or a texture of its own
         int x = 0, y = 0, w = 0, h = 0;  // the picture's pixels inside it
         bool own = false;                // freed with the picture
+        int64_t lastDrawn = 0;           // frame
+        std::string key;                 // what it was loaded from
     };
     struct AtlasPage {
         SDL_Texture* texture = nullptr;
-        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        AtlasPacker packer;
     };
     struct TextLine {
         SDL_Texture* texture = nullptr;
@@ -86,6 +98,11 @@ private:
     SDL_Texture* MakeTexture(SDL_Surface* surface);
     bool Upload(SDL_Surface* surface, Image& out);
     bool PlaceInAtlas(int w, int h, AtlasPage*& page, int& x, int& y);
+    SDL_Surface* SurfaceFor(const std::string& key, Vec2& ownSize);
+    // Every picture waits for its next draw again (a new raster scale), pages and all.
+    void ReleasePictures();
+    // Lets go of text lines and pictures of their own not drawn lately.
+    void ReleaseIdle();
     void FreeTexture(SDL_Texture* texture);
     SDL_Surface* LoadSurface(const std::string& key, Vec2& ownSize);
     // What a rasterized picture is kept under: the drawing and the library that rasterizes it.
@@ -96,7 +113,7 @@ private:
     // The size an SVG file declares, without rasterizing it; none for other files.
     std::optional<Vec2> DeclaredSvgSize(const std::string& key) const;
     // The picture's pixels on the device, rasterized on the first call for a waiting one.
-    const Image* Picture(uint32_t id);
+    Image* Picture(uint32_t id);
     SDL_Surface* MakeBuiltin(std::string_view name);
     _TTF_Font* Font(int pixelSize);
     TextLine* Line(std::string_view text, int pixelSize);
@@ -112,6 +129,7 @@ private:
     int _pageSize = ATLAS_PAGE_SIZE;
     uint32_t _nextId = 1;
     float _svgScale = 0;
+    float _rasterScale = 0;  // the one the pictures on the device were rasterized at (0: none yet)
 
     std::map<int, _TTF_Font*> _fonts;
     std::list<int> _fontUse;  // most recent first
