@@ -75,7 +75,7 @@ sprite is drawn larger than that on screen.
 | `Effects/blood.svg` | 200x200 | kill splash; `blood_drop_0..2.svg` 40x40 particle blobs |
 | `Effects/particle_*.svg` | 64x64 | WHITE sprites for tinting: soft, bubble, star, spark, heart, smoke, ring, leaf, flake, coin, bolt |
 | `Effects/shield_bubble.svg` | 260x260 | around a fish at model scale, centred on the model pivot |
-| `Effects/eclipse_mask.svg` | 1920x1080 | dark overlay with a soft clear hole in the middle; stretch to the screen |
+| `Effects/eclipse_mask.svg` | 480x270 | dark overlay with a soft clear hole in the middle, a smooth gradient kept small; stretch to the screen |
 | `Buffs/<kind>_icon.svg` | 96x96 | the pick-up's first child, centred in its bubble |
 | `Buffs/<kind>_bubble.svg` | 160x160 | the pick-up's `_bubble` (1.6 units across) |
 | `Buffs/shield_effect.svg` | 260x260 | flash when a shield snaps on |

@@ -424,10 +424,11 @@ def shield_bubble_svg():
 
 
 def eclipse_svg():
-    s = Svg(1920, 1080)
+    # A quarter of the screen: nothing but a smooth gradient, it is stretched to the screen as sharp.
+    s = Svg(480, 270)
     g = s.rad([(0, "#050410", 0), (0.28, "#050410", 0), (0.5, "#050410", 0.75), (0.75, "#050410", 0.94),
-               (1, "#050410", 0.97)], 960, 540, 1100, user=True)
-    s.rect(0, 0, 1920, 1080, fill=g)
+               (1, "#050410", 0.97)], 240, 135, 275, user=True)
+    s.rect(0, 0, 480, 270, fill=g)
     return s.text()
 
 
