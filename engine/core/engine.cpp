@@ -123,6 +123,7 @@ void Engine::Destroy(Object* obj, float delay) {
         if (c->_destroyPending) return;
         c->_destroyPending = true;
         if (c->_stateHook) c->_stateHook(c);
+        if (GameObject* go = c->GetGameObject()) go->GetScene()->RefreshRunning(c);
     }
     _pendingDestroy.push_back(obj->Token());
 }
@@ -293,10 +294,11 @@ template <class F>
 void Engine::ForEachRunning(ComponentHook hook, F&& fn) {
     for (size_t s = 0; s < _scenes.size(); ++s) {
         const std::vector<Component*>& list = _scenes[s]->_hookLists[hook];
+        const std::vector<uint8_t>& running = _scenes[s]->_hookRunning[hook];
         const size_t n = list.size();
         for (size_t i = 0; i < n && i < list.size(); ++i) {
-            Component* c = list[i];
-            if (c && c->_started && c->IsActiveAndEnabled()) fn(c);
+            assert(running[i] == (list[i] && list[i]->_started && list[i]->IsActiveAndEnabled()));
+            if (running[i]) fn(list[i]);
         }
     }
 }
@@ -335,6 +337,7 @@ void Engine::RunStarts() {
         if (c->IsActiveAndEnabled()) {
             c->_startState = Component::StartState::NONE;
             c->_started = true;
+            c->GetGameObject()->GetScene()->RefreshRunning(c);
             c->Start();
         } else {
             c->_startState = Component::StartState::PARKED;

@@ -144,6 +144,7 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (_stateHook) _stateHook(this);
+    if (_gameObject) _gameObject->GetScene()->RefreshRunning(this);
     if (!_gameObject || !_gameObject->ActiveInHierarchy() || _destroyPending) return;
     if (enabled) {
         if (_startState == StartState::PARKED) _gameObject->GetScene()->GetEngine()->RequeueStart(this);
@@ -293,8 +294,11 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
-    for (size_t i = 0; i < _components.size(); ++i)
-        if (Component* c = _components[i].get(); c->_stateHook) c->_stateHook(c);
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c->_stateHook) c->_stateHook(c);
+        _scene->RefreshRunning(c);
+    }
     Engine* engine = _scene->GetEngine();
     // Hooks may add or remove components; walk by index over what is there now.
     for (size_t i = 0; i < _components.size(); ++i) {
@@ -448,7 +452,18 @@ void Scene::Register(Component* c) {
         if (c->HasHook(static_cast<ComponentHook>(h))) {
             c->_hookIndex[h] = static_cast<uint32_t>(_hookLists[h].size());
             _hookLists[h].push_back(c);
+            _hookRunning[h].push_back(0);
         }
+    RefreshRunning(c);
+}
+
+void Scene::RefreshRunning(const Component* c) {
+    const uint8_t running = c->_started && c->IsActiveAndEnabled();
+    for (int h = 0; h < HOOK_COUNT; ++h) {
+        const uint32_t k = c->_hookIndex[h];
+        if (c->HasHook(static_cast<ComponentHook>(h)) && k < _hookLists[h].size() && _hookLists[h][k] == c)
+            _hookRunning[h][k] = running;
+    }
 }
 
 void Scene::Unregister(Component* c) {
@@ -459,8 +474,10 @@ void Scene::Unregister(Component* c) {
         for (int h = 0; h < HOOK_COUNT; ++h) {
             auto& list = _hookLists[h];
             const uint32_t k = c->_hookIndex[h];
-            if (c->HasHook(static_cast<ComponentHook>(h)) && k < list.size() && list[k] == c)
+            if (c->HasHook(static_cast<ComponentHook>(h)) && k < list.size() && list[k] == c) {
                 list[k] = nullptr;
+                _hookRunning[h][k] = 0;
+            }
         }
     }
 }
@@ -478,13 +495,16 @@ void Scene::CompactRegistry() {
     _registry.resize(w);
     for (int h = 0; h < HOOK_COUNT; ++h) {
         auto& list = _hookLists[h];
+        auto& running = _hookRunning[h];
         size_t k = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[r]->_hookIndex[h] = static_cast<uint32_t>(k);
+            running[k] = running[r];
             list[k++] = list[r];
         }
         list.resize(k);
+        running.resize(k);
     }
     _deadSlots = 0;
 }

@@ -354,6 +354,8 @@ private:
     friend class Engine;
     void Register(Component* c);
     void Unregister(Component* c);
+    // Brings the component's running flags (started, active and enabled) in the hook lists up to date.
+    void RefreshRunning(const Component* c);
     void CompactRegistry();
     GameObject* Adopt(std::unique_ptr<GameObject> obj, GameObject* parent);
     void DestroyNow(GameObject* obj);  // removes obj and its subtree
@@ -364,8 +366,10 @@ private:
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _registry;
-    // The components of _registry that override each per-frame hook, in the same order.
+    // The components of _registry that override each per-frame hook, in the same order, and next to
+    // each slot whether the frame loop runs it now: the loop reads the flags, not the components.
     std::vector<Component*> _hookLists[HOOK_COUNT];
+    std::vector<uint8_t> _hookRunning[HOOK_COUNT];
     size_t _deadSlots = 0;
     bool _tearingDown = false;
 };

@@ -6,6 +6,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
+// Box2D times every step, and every island of it, with the wall clock for a profile the engine
+// never reads: a dozen clock reads a step, several percent of a headless match. These stand in
+// for the library's own timer, so the profile reads zero.
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+
 namespace engine::detail {
 
 namespace {
