@@ -294,11 +294,16 @@ template <class F>
 void Engine::ForEachRunning(ComponentHook hook, F&& fn) {
     for (size_t s = 0; s < _scenes.size(); ++s) {
         const std::vector<Component*>& list = _scenes[s]->_hookLists[hook];
-        const std::vector<uint8_t>& running = _scenes[s]->_hookRunning[hook];
+        const RunningSlots& running = _scenes[s]->_hookRunning[hook];
+        // Components switched on or off by the ones before them count from the next slot on.
         const size_t n = list.size();
-        for (size_t i = 0; i < n && i < list.size(); ++i) {
-            assert(running[i] == (list[i] && list[i]->_started && list[i]->IsActiveAndEnabled()));
-            if (running[i]) fn(list[i]);
+#ifndef NDEBUG
+        for (size_t i = 0; i < n; ++i)
+            assert(running.Test(i) == (list[i] && list[i]->_started && list[i]->IsActiveAndEnabled()));
+#endif
+        for (size_t i = running.Next(0, n); i < n && i < list.size(); i = running.Next(i + 1, n)) {
+            assert(list[i] && list[i]->_started && list[i]->IsActiveAndEnabled());
+            fn(list[i]);
         }
     }
 }

@@ -452,17 +452,18 @@ void Scene::Register(Component* c) {
         if (c->HasHook(static_cast<ComponentHook>(h))) {
             c->_hookIndex[h] = static_cast<uint32_t>(_hookLists[h].size());
             _hookLists[h].push_back(c);
-            _hookRunning[h].push_back(0);
+            _hookRunning[h].Resize(_hookLists[h].size());
+            _hookRunning[h].Set(c->_hookIndex[h], false);
         }
     RefreshRunning(c);
 }
 
 void Scene::RefreshRunning(const Component* c) {
-    const uint8_t running = c->_started && c->IsActiveAndEnabled();
+    const bool running = c->_started && c->IsActiveAndEnabled();
     for (int h = 0; h < HOOK_COUNT; ++h) {
         const uint32_t k = c->_hookIndex[h];
         if (c->HasHook(static_cast<ComponentHook>(h)) && k < _hookLists[h].size() && _hookLists[h][k] == c)
-            _hookRunning[h][k] = running;
+            _hookRunning[h].Set(k, running);
     }
 }
 
@@ -476,7 +477,7 @@ void Scene::Unregister(Component* c) {
             const uint32_t k = c->_hookIndex[h];
             if (c->HasHook(static_cast<ComponentHook>(h)) && k < list.size() && list[k] == c) {
                 list[k] = nullptr;
-                _hookRunning[h][k] = 0;
+                _hookRunning[h].Set(k, false);
             }
         }
     }
@@ -495,16 +496,19 @@ void Scene::CompactRegistry() {
     _registry.resize(w);
     for (int h = 0; h < HOOK_COUNT; ++h) {
         auto& list = _hookLists[h];
-        auto& running = _hookRunning[h];
+        RunningSlots& running = _hookRunning[h];
+        RunningSlots kept;
+        kept.Resize(list.size());
         size_t k = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[r]->_hookIndex[h] = static_cast<uint32_t>(k);
-            running[k] = running[r];
+            kept.Set(k, running.Test(r));
             list[k++] = list[r];
         }
         list.resize(k);
-        running.resize(k);
+        kept.Resize(k);
+        running = std::move(kept);
     }
     _deadSlots = 0;
 }

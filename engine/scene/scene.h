@@ -1,6 +1,8 @@
 #pragma once
 // Scenes, game objects, transforms and components: the heart of the engine.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,6 +148,32 @@ enum ComponentHook : uint8_t {
     HOOK_UPDATE = 1,
     HOOK_LATE_UPDATE = 2,
     HOOK_COUNT = 3,
+};
+
+// One bit for each slot of a hook list, set while the frame loop runs the slot's component.
+class RunningSlots {
+public:
+    void Resize(size_t slots) { _words.resize((slots + 63) / 64); }
+    void Set(size_t slot, bool running) {
+        const uint64_t bit = uint64_t{1} << (slot & 63);
+        if (running)
+            _words[slot >> 6] |= bit;
+        else
+            _words[slot >> 6] &= ~bit;
+    }
+    bool Test(size_t slot) const { return (_words[slot >> 6] >> (slot & 63)) & 1u; }
+    // The first running slot from `slot` on, or `end` when there is none before it.
+    size_t Next(size_t slot, size_t end) const {
+        while (slot < end) {
+            if (const uint64_t w = _words[slot >> 6] >> (slot & 63))
+                return std::min(end, slot + static_cast<size_t>(std::countr_zero(w)));
+            slot = (slot | 63) + 1;
+        }
+        return end;
+    }
+
+private:
+    std::vector<uint64_t> _words;
 };
 
 class Component : public Object {
@@ -366,10 +394,10 @@ private:
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _registry;
-    // The components of _registry that override each per-frame hook, in the same order, and next to
-    // each slot whether the frame loop runs it now: the loop reads the flags, not the components.
+    // The components of _registry that override each per-frame hook, in the same order, and which
+    // of their slots the frame loop runs now: the loop goes by the bits, not over every component.
     std::vector<Component*> _hookLists[HOOK_COUNT];
-    std::vector<uint8_t> _hookRunning[HOOK_COUNT];
+    RunningSlots _hookRunning[HOOK_COUNT];
     size_t _deadSlots = 0;
     bool _tearingDown = false;
 };
