@@ -37,6 +37,11 @@ AnimationClip SwimClip() {
     return c;
 }
 
+uint64_t& DeclaredEdits() {
+    static uint64_t edits = 0;
+    return edits;
+}
+
 std::vector<AnimationClip>& Declared() {
     static std::vector<AnimationClip> clips{SwimClip()};
     return clips;
@@ -53,6 +58,7 @@ GameObject* FindDescendant(GameObject* root, const std::string& name) {
 }  // namespace
 
 void SkeletalAnimation::DeclareClip(AnimationClip clip) {
+    ++DeclaredEdits();
     auto& all = Declared();
     for (auto& c : all)
         if (c.name == clip.name) {
@@ -69,6 +75,7 @@ const AnimationClip* SkeletalAnimation::FindDeclaredClip(const std::string& name
 }
 
 void SkeletalAnimation::AddClip(AnimationClip clip) {
+    ++_edits;
     for (auto& c : _clips)
         if (c.name == clip.name) {
             c = std::move(clip);
@@ -89,7 +96,7 @@ void SkeletalAnimation::PlayAnimation(int track, std::string name, bool loop) {
         Log::Warning("SkeletalAnimation: no clip \"" + name + "\" on '" + owner + "'");
         return;
     }
-    _tracks[track] = Track{std::move(name), 0, loop, false};
+    _tracks[track] = Track{std::move(name), 0, loop, false, {}};
     ApplyPose();
 }
 
@@ -173,8 +180,18 @@ void SkeletalAnimation::ApplyPose() {
     for (auto& [index, track] : _tracks) {  // ascending: higher tracks write last and win
         const AnimationClip* clip = FindClip(track.clip);
         if (!clip) continue;
-        for (const AnimChannel& ch : clip->channels) {
-            RestPose* r = Part(ch.part);
+        PartCache& cache = track.cache;
+        const uint64_t edits = _edits + DeclaredEdits();
+        if (cache.clip != clip || cache.edits != edits || cache.parts.size() != clip->channels.size()) {
+            cache.clip = clip;
+            cache.edits = edits;
+            cache.parts.assign(clip->channels.size(), nullptr);
+        }
+        for (size_t i = 0; i < clip->channels.size(); ++i) {
+            const AnimChannel& ch = clip->channels[i];
+            RestPose*& known = cache.parts[i];
+            if (!known || !known->part) known = Part(ch.part);
+            RestPose* r = known;
             if (!r) continue;
             r->driven = true;
             float v = ch.Sample(track.time);
@@ -202,6 +219,7 @@ void SkeletalAnimation::ApplyPose() {
         GameObject* go = r.part.Get();
         if (!go) {
             it = _rest.erase(it);
+            ++_edits;
             continue;
         }
         Transform& t = go->GetTransform();
@@ -211,6 +229,7 @@ void SkeletalAnimation::ApplyPose() {
             t.SetLocalRotation(r.rotation);
             t.SetLocalScale(r.scale);
             it = _rest.erase(it);
+            ++_edits;
             continue;
         }
         // Only what changed is written: every write tells whatever is built from the part.

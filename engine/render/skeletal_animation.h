@@ -71,11 +71,27 @@ public:
     void ApplyPose();
 
 private:
+    struct RestPose;
+    // The rest poses of a track's channels, looked up by name once and kept while the clips and
+    // the posed parts stay as they are. A copy starts empty: the pointers are the original's.
+    struct PartCache {
+        PartCache() = default;
+        PartCache(const PartCache&) {}
+        PartCache& operator=(const PartCache&) {
+            clip = nullptr;
+            parts.clear();
+            return *this;
+        }
+        const AnimationClip* clip = nullptr;
+        uint64_t edits = 0;
+        std::vector<RestPose*> parts;
+    };
     struct Track {
         std::string clip;
         float time = 0;
         bool loop = false;
         bool completed = false;
+        PartCache cache;
     };
     struct RestPose {
         Ref<GameObject> part;
@@ -91,6 +107,7 @@ private:
     std::vector<AnimationClip> _clips;
     std::map<int, Track> _tracks;
     std::map<std::string, RestPose> _rest;
+    uint64_t _edits = 0;  // clips added or rest poses dropped: the part caches are out of date
     float _timeScale = 1.0f;
 };
 
