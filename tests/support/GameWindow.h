@@ -196,8 +196,8 @@ inline std::string LeakChecksOffForTheDisplay() {
 // What every test with a real window shares: the suite's display (the one in DISPLAY, or an Xvfb
 // the suite starts and stops), the test skipped without one, LeakSanitizer off for the small
 // allocations X, D-Bus and the GL driver keep for the life of the process (what the engine itself
-// holds, its textures and fonts, the tests count), and where screenshots go. The
-// fixture given (a plain test, a headless game, an arena) is set up after the display is there.
+// holds, its textures and fonts, the tests count), and where screenshots go. The fixture given (a
+// plain test, a headless game, an arena) is set up once the display is there.
 template <class Fixture = ::testing::Test>
 class DisplayFixture : public Fixture {
 protected:
