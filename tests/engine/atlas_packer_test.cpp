@@ -34,8 +34,8 @@ std::vector<Placed> Fill(AtlasPacker& page, const std::function<std::pair<int, i
         const Placed p{x, y, w, h};
         EXPECT_GE(x, 0);
         EXPECT_GE(y, 0);
-        EXPECT_LE(x + w, page.Side());
-        EXPECT_LE(y + h, page.Side());
+        EXPECT_LE(x + w, page.Width());
+        EXPECT_LE(y + h, page.Height());
         for (const Placed& q : placed)
             EXPECT_FALSE(Overlap(p, q)) << "rectangle " << i << " lands on another";
         placed.push_back(p);
@@ -46,10 +46,10 @@ std::vector<Placed> Fill(AtlasPacker& page, const std::function<std::pair<int, i
 }  // namespace
 
 TEST(AtlasPacker, SquaresFillThePageExactly) {
-    AtlasPacker page(1024);
+    AtlasPacker page(1024, 512);
     const auto placed = Fill(page, [](int) { return std::pair{128, 128}; });
-    EXPECT_EQ(placed.size(), 64u);
-    EXPECT_EQ(page.UsedArea(), 1024LL * 1024);
+    EXPECT_EQ(placed.size(), 32u);
+    EXPECT_EQ(page.UsedArea(), 1024LL * 512);
 }
 
 TEST(AtlasPacker, MixedSizesInAnyOrderFillMostOfThePage) {
@@ -65,21 +65,22 @@ TEST(AtlasPacker, MixedSizesInAnyOrderFillMostOfThePage) {
         {"wide and tall", 20, 500, 0.6},
     };
     for (const Case& c : cases) {
-        AtlasPacker page(1024);
+        AtlasPacker page(1024, 512);
         uint32_t seed = 12345;
         auto rnd = [&](int lo, int hi) {
             seed = seed * 1664525u + 1013904223u;
             return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
         };
         Fill(page, [&](int) { return std::pair{rnd(c.minSide, c.maxSide), rnd(c.minSide, c.maxSide)}; });
-        EXPECT_GE(static_cast<double>(page.UsedArea()) / (1024.0 * 1024.0), c.fill) << c.name;
+        EXPECT_GE(static_cast<double>(page.UsedArea()) / (1024.0 * 512.0), c.fill) << c.name;
     }
 }
 
 TEST(AtlasPacker, RefusesWhatCannotFit) {
-    AtlasPacker page(256);
+    AtlasPacker page(256, 256);
     int x = 0, y = 0;
     EXPECT_FALSE(page.Place(257, 10, x, y));
+    EXPECT_FALSE(page.Place(10, 257, x, y));
     EXPECT_FALSE(page.Place(10, 0, x, y));
     EXPECT_TRUE(page.Place(256, 200, x, y));
     EXPECT_FALSE(page.Place(100, 57, x, y)) << "only 56 rows are left";

@@ -4,23 +4,23 @@
 
 namespace engine {
 
-AtlasPacker::AtlasPacker(int side) : _side(side) {
-    _skyline.push_back({0, 0, side});
+AtlasPacker::AtlasPacker(int width, int height) : _width(width), _height(height) {
+    _skyline.push_back({0, 0, width});
 }
 
 int AtlasPacker::FitAt(size_t i, int w, int h) const {
     const int x = _skyline[i].x;
-    if (x + w > _side) return -1;
+    if (x + w > _width) return -1;
     int y = 0;
     for (size_t j = i; j < _skyline.size() && _skyline[j].x < x + w; ++j) {
         y = std::max(y, _skyline[j].y);
-        if (y + h > _side) return -1;
+        if (y + h > _height) return -1;
     }
     return y;
 }
 
 bool AtlasPacker::Place(int w, int h, int& outX, int& outY) {
-    if (w <= 0 || h <= 0 || w > _side || h > _side) return false;
+    if (w <= 0 || h <= 0 || w > _width || h > _height) return false;
     size_t best = _skyline.size();
     int bestEnd = 0, bestY = 0;
     for (size_t i = 0; i < _skyline.size(); ++i) {

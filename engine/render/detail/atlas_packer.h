@@ -1,5 +1,5 @@
 #pragma once
-// Places rectangles on a square atlas page along a skyline (how far down the page each column is
+// Places rectangles on an atlas page along a skyline (how far down the page each column is
 // taken): each one goes where it reaches least far down, so pictures of mixed sizes arriving in any
 // order still fill a page closely.
 #include <cstddef>
@@ -9,13 +9,14 @@ namespace engine {
 
 class AtlasPacker {
 public:
-    explicit AtlasPacker(int side);
+    AtlasPacker(int width, int height);
 
     // A place for a w x h rectangle, kept taken from then on; false when the page has no room.
     bool Place(int w, int h, int& x, int& y);
-    // Pixels taken so far, and the page's side.
+    // Pixels taken so far, and the page's size.
     long long UsedArea() const { return _used; }
-    int Side() const { return _side; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
 
 private:
     struct Segment {
@@ -24,7 +25,7 @@ private:
     // The lowest y a w x h rectangle starting at segment i can sit at, or -1 when it does not fit.
     int FitAt(std::size_t i, int w, int h) const;
 
-    int _side;
+    int _width, _height;
     long long _used = 0;
     std::vector<Segment> _skyline;
 };

@@ -55,8 +55,10 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
         Log::Warning(std::string("SDL_image has no PNG support: ") + IMG_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RendererInfo info;
-    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && info.max_texture_width > 0)
-        _pageSize = std::min({ATLAS_PAGE_SIZE, info.max_texture_width, info.max_texture_height});
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && info.max_texture_width > 0) {
+        _pageWidth = std::min(ATLAS_PAGE_WIDTH, info.max_texture_width);
+        _pageHeight = std::min(ATLAS_PAGE_HEIGHT, info.max_texture_height);
+    }
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -95,12 +97,12 @@ bool SdlRenderDevice::PlaceInAtlas(int w, int h, AtlasPage*& page, int& x, int& 
             page = &p;
             return true;
         }
-    SDL_Texture* t =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       _pageWidth, _pageHeight);
     if (!t) return false;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++_liveSdlTextures;
-    _pages.push_back({t, AtlasPacker(_pageSize)});
+    _pages.push_back({t, AtlasPacker(_pageWidth, _pageHeight)});
     page = &_pages.back();
     return page->packer.Place(w, h, x, y);
 }

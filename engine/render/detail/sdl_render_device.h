@@ -27,8 +27,9 @@ public:
     static constexpr size_t FONT_SIZE_LIMIT = 12;    // open font sizes
     // Pictures share atlas pages, so sprites of different pictures still draw in one batch. A page
     // takes its whole size in memory at once, so pages are kept small enough that the last one
-    // opened wastes little (4 MB each).
-    static constexpr int ATLAS_PAGE_SIZE = 1024;
+    // opened wastes little (2 MB each).
+    static constexpr int ATLAS_PAGE_WIDTH = 1024;
+    static constexpr int ATLAS_PAGE_HEIGHT = 512;
     static constexpr int ATLAS_MAX_SIDE = 512;  // bigger pictures get a texture of their own
     static constexpr int ATLAS_PADDING = 2;     // edge pixels repeated around each picture
     // What is not drawn for this many frames is let go: a cached text line, and a picture with a
@@ -126,7 +127,8 @@ private:
     std::unordered_map<uint32_t, Image> _images;
     std::unordered_map<uint32_t, std::string> _pending;  // handed out, rasterized at the first draw
     std::vector<AtlasPage> _pages;
-    int _pageSize = ATLAS_PAGE_SIZE;
+    int _pageWidth = ATLAS_PAGE_WIDTH;
+    int _pageHeight = ATLAS_PAGE_HEIGHT;
     uint32_t _nextId = 1;
     float _svgScale = 0;
     float _rasterScale = 0;  // the one the pictures on the device were rasterized at (0: none yet)
