@@ -75,7 +75,17 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 SDL_Texture* SdlRenderDevice::MakeTexture(SDL_Surface* surface) {
     if (!surface || !_renderer) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_Texture* t = nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        // Uploaded as it is: SDL would convert a copy to the renderer's first format otherwise.
+        t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w,
+                              surface->h);
+        if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(_renderer, surface);
     if (!t) {
         Log::Warning(std::string("SDL could not make a texture: ") + SDL_GetError());
         return nullptr;
@@ -110,7 +120,10 @@ bool SdlRenderDevice::PlaceInAtlas(int w, int h, AtlasPage*& page, int& x, int& 
 bool SdlRenderDevice::Upload(SDL_Surface* surface, Image& out) {
     const int P = ATLAS_PADDING;
     if (surface->w + 2 * P <= ATLAS_MAX_SIDE && surface->h + 2 * P <= ATLAS_MAX_SIDE) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        // Pictures from the cache and the rasterizer are RGBA already: no copy of them then.
+        SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         if (rgba) {
             const int w = rgba->w + 2 * P, h = rgba->h + 2 * P;
             // The picture with its edge pixels repeated outwards, so filtering at its border never
@@ -133,7 +146,7 @@ bool SdlRenderDevice::Upload(SDL_Surface* surface, Image& out) {
                 placed = SDL_UpdateTexture(page->texture, &r, px.data(), w * 4) == 0;
                 if (placed) out = {page->texture, ax + P, ay + P, rgba->w, rgba->h, false, 0, {}};
             }
-            SDL_FreeSurface(rgba);
+            if (rgba != surface) SDL_FreeSurface(rgba);
             if (placed) return true;
         }
     }
