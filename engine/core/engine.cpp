@@ -17,6 +17,8 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(uint32_t seed) : _random(seed) {
+    static uint64_t engines = 0;
+    _serial = ++engines;
     _previous = g_current;
     g_current = this;
     _routines = std::make_unique<RoutineScheduler>(_clock);

@@ -138,6 +138,11 @@ private:
     };
     std::vector<StartEntry> _pendingStart;
     uint64_t _nextStartTicket = 1;
+    // Which engine this is (an address may come back for the next one), and a count bumped
+    // whenever a component may start or stop counting as active: registered, switched on or off,
+    // its object shown or hidden, marked for destruction.
+    uint64_t _serial = 0;
+    uint64_t _activity = 0;
     std::vector<std::shared_ptr<LifeToken>> _pendingDestroy;
     // Spare room for the lists a frame fills and empties (borrowed by a pass and handed back, so a
     // nested pass still works, only without the spare).
@@ -170,10 +175,18 @@ inline void Destroy(const Ref<T>& r, float delay = 0) {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
+    // A search for an active one that found none is not made again until a component may have
+    // come on: a frame that asks after one that is not there costs nothing.
+    struct Miss {
+        uint64_t engine = 0, activity = 0;
+    };
+    static Miss miss;
+    if (!includeInactive && miss.engine == _serial && miss.activity == _activity) return nullptr;
     for (auto& s : _scenes)
         for (Component* c : s->AllComponents())
             if (c && !c->_destroyPending && (includeInactive || c->IsActiveAndEnabled()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (!includeInactive) miss = {_serial, _activity};
     return nullptr;
 }
 

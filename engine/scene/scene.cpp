@@ -459,6 +459,7 @@ void Scene::Register(Component* c) {
 }
 
 void Scene::RefreshRunning(const Component* c) {
+    ++_engine->_activity;
     const bool running = c->_started && c->IsActiveAndEnabled();
     for (int h = 0; h < HOOK_COUNT; ++h) {
         const uint32_t k = c->_hookIndex[h];

@@ -382,7 +382,8 @@ private:
     friend class Engine;
     void Register(Component* c);
     void Unregister(Component* c);
-    // Brings the component's running flags (started, active and enabled) in the hook lists up to date.
+    // Brings the component's running flags (started, active and enabled) in the hook lists up to
+    // date, and tells the engine a component may have come on or gone off.
     void RefreshRunning(const Component* c);
     void CompactRegistry();
     GameObject* Adopt(std::unique_ptr<GameObject> obj, GameObject* parent);
