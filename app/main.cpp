@@ -32,6 +32,7 @@
 #include "shell/ContentFolder.h"
 #include "shell/FlowPilot.h"
 #include "shell/GameManager.h"
+#include "shell/SFXManager.h"
 #include "shell/Scenes.h"
 #include "shell/WindowSettings.h"
 
@@ -241,6 +242,8 @@ int RunWindow(const Options& opt) {
     ao.fontPath = opt.font;
     ao.maxFrames = opt.frames;
     ao.screenshotPath = opt.screenshot;
+    // The loading screen's music is rendered (on a first start) while the window opens.
+    if (UserData::_isEnableMusic() == 1) engine::AudioSystem::PrefetchClip(SFXManager::BG_CLIP);
     engine::App app(engine, ao);
     if (!app.Init()) {
         engine::Log::Error("No window could be opened: running headless instead.");

@@ -55,6 +55,16 @@ bool AudioSystem::HasInstance() {
     return g_audio != nullptr;
 }
 
+void AudioSystem::PrefetchClip(std::string_view path) {
+    const std::string key(path);
+    const Resources& res = Resources::Current();
+    for (const char* ext : {".wav", ".ogg"})
+        if (!res.ResolveFile(key + ext).empty()) return;
+    if (res.ResolveFile(key + ".json").empty()) return;
+    if (auto recipe = SoundCache::Recipe(res.ReadText(key + ".json"), key.substr(key.find_last_of('/') + 1)))
+        SoundCache::Prefetch(std::move(recipe));
+}
+
 AudioClipPtr AudioSystem::LoadClip(std::string_view path) {
     std::string key(path);
     if (auto it = _clips.find(key); it != _clips.end()) return it->second;

@@ -49,6 +49,10 @@ public:
     // Sounds/button.json, read now and synthesized on its first play (see sound_cache.h). Cached
     // per path; null (logged once) when neither works.
     AudioClipPtr LoadClip(std::string_view resourcePath);
+    // Starts getting a synthesized sound's samples on a thread of their own (SoundCache::Prefetch),
+    // before any audio system exists, so they are ready by its first play; a recorded or missing
+    // sound is left to LoadClip.
+    static void PrefetchClip(std::string_view resourcePath);
     size_t CachedClipCount() const { return _clips.size(); }
     void UnloadClips();
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <system_error>
 #include <unordered_map>
 
@@ -38,10 +39,20 @@ struct RecipeEntry {
     std::shared_ptr<const SoundRecipe> recipe;
 };
 
+// What getting a recipe's samples came to: read from its file, or rendered (and written).
+struct Fetched {
+    std::shared_ptr<const std::vector<int16_t>> samples;
+    bool fromFile = false;
+    std::string readWhy;  // why a file there was not used; empty when there was none
+    bool wrote = false;
+    std::string writeWhy;  // why a rendered sound could not be kept
+};
+
 struct State {
     fs::path folder;
     std::unordered_map<uint64_t, RecipeEntry> recipes;                                  // by hash of the text
     std::unordered_map<uint64_t, std::shared_ptr<const std::vector<int16_t>>> samples;  // by recipe key
+    std::unordered_map<uint64_t, std::future<Fetched>> pending;  // prefetches under way, by recipe key
     SoundCache::Stats stats;
     bool warnedWrite = false;
 };
@@ -156,6 +167,21 @@ bool WriteFile(const fs::path& path, const SoundRecipe& recipe, const std::vecto
     return true;
 }
 
+// The samples from the cache file, else rendered and written to it. Touches nothing shared, so a
+// prefetch runs it on a thread of its own.
+Fetched Fetch(const fs::path& file, const SoundRecipe& recipe) {
+    Fetched f;
+    if (!file.empty()) {
+        f.samples = ReadFile(file, recipe, f.readWhy);
+        f.fromFile = f.samples != nullptr;
+    }
+    if (!f.samples) {
+        f.samples = std::make_shared<const std::vector<int16_t>>(RenderSound(recipe));
+        if (!file.empty()) f.wrote = WriteFile(file, recipe, *f.samples, f.writeWhy);
+    }
+    return f;
+}
+
 }  // namespace
 
 void SoundCache::SetFolder(fs::path folder) {
@@ -201,32 +227,45 @@ std::shared_ptr<const std::vector<int16_t>> SoundCache::Samples(const SoundRecip
         return it->second;
     }
     const fs::path file = FileFor(recipe);
-    std::shared_ptr<const std::vector<int16_t>> samples;
-    if (!file.empty()) {
-        std::string why;
-        samples = ReadFile(file, recipe, why);
-        if (samples) {
-            ++s.stats.fileReads;
-        } else if (!why.empty()) {
+    Fetched f;
+    if (auto it = s.pending.find(recipe.Key()); it != s.pending.end()) {
+        f = it->second.get();  // waits for the prefetch when it has not finished yet
+        s.pending.erase(it);
+    } else {
+        f = Fetch(file, recipe);
+    }
+    if (f.fromFile) {
+        ++s.stats.fileReads;
+    } else {
+        if (!f.readWhy.empty()) {
             ++s.stats.fileRejects;
-            Log::Warning("Audio: the cached sound " + file.string() + " is " + why + "; rendering it again");
+            Log::Warning("Audio: the cached sound " + file.string() + " is " + f.readWhy +
+                         "; rendering it again");
         }
-    }
-    if (!samples) {
-        samples = std::make_shared<const std::vector<int16_t>>(RenderSound(recipe));
         ++s.stats.renders;
-        if (!file.empty()) {
-            std::string why;
-            if (WriteFile(file, recipe, *samples, why))
-                ++s.stats.fileWrites;
-            else if (!s.warnedWrite) {
-                s.warnedWrite = true;
-                Log::Warning("Audio: cannot keep rendered sounds in " + s.folder.string() + " (" + why + ")");
-            }
+        if (f.wrote) {
+            ++s.stats.fileWrites;
+        } else if (!file.empty() && !s.warnedWrite) {
+            s.warnedWrite = true;
+            Log::Warning("Audio: cannot keep rendered sounds in " + s.folder.string() + " (" + f.writeWhy +
+                         ")");
         }
     }
-    s.samples.emplace(recipe.Key(), samples);
-    return samples;
+    s.samples.emplace(recipe.Key(), f.samples);
+    return f.samples;
+}
+
+void SoundCache::Prefetch(std::shared_ptr<const SoundRecipe> recipe) {
+    State& s = TheState();
+    if (!recipe || s.samples.count(recipe->Key()) || s.pending.count(recipe->Key())) return;
+    const uint64_t key = recipe->Key();
+    try {
+        s.pending.emplace(key, std::async(std::launch::async, [file = FileFor(*recipe), recipe] {
+                              return Fetch(file, *recipe);
+                          }));
+    } catch (const std::system_error&) {
+        // No thread to spare: the first play gets the samples itself.
+    }
 }
 
 const SoundCache::Stats& SoundCache::GetStats() {
@@ -235,6 +274,7 @@ const SoundCache::Stats& SoundCache::GetStats() {
 
 void SoundCache::ForgetAll() {
     State& s = TheState();
+    s.pending.clear();  // waits for any prefetch still running
     s.recipes.clear();
     s.samples.clear();
 }

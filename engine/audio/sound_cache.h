@@ -40,6 +40,11 @@ public:
     // kept, in memory and in the folder).
     static std::shared_ptr<const std::vector<int16_t>> Samples(const SoundRecipe& recipe);
 
+    // Starts getting a recipe's samples (from the cache folder, else rendered and written there) on a
+    // thread of its own, so they are ready, or closer to it, when Samples first asks; Samples waits
+    // for it. Nothing happens when they are already here or on their way.
+    static void Prefetch(std::shared_ptr<const SoundRecipe> recipe);
+
     // The file a recipe's samples are kept in (empty without a folder).
     static std::filesystem::path FileFor(const SoundRecipe& recipe);
 

@@ -166,6 +166,53 @@ TEST_F(SoundCacheTest, ADamagedOrForeignCacheFileIsIgnoredAndRewritten) {
     }
 }
 
+// A prefetch (started before any audio system exists, as the window does for its music) hands the
+// first play the very samples it would have rendered itself, rendered once however often it is
+// asked for, kept in the folder; a damaged file met by a prefetch is reported and rewritten as
+// when the play reads it.
+TEST_F(SoundCacheTest, APrefetchGivesTheFirstPlayTheSameSamplesAndKeepsTheFileChecks) {
+    SoundCache::SetFolder(dir / "cache");
+    const std::string text = Tone(1046.5);
+    const std::vector<int16_t> expected = *SoundCache::Samples(*SoundCache::Recipe(text, "tone"));
+    const fs::path file = SoundCache::FileFor(*SoundCache::Recipe(text, "tone"));
+    fs::remove(file);
+    SoundCache::ForgetAll();
+
+    WriteSound("tone", text);
+    const auto before = SoundCache::GetStats();
+    AudioSystem::PrefetchClip("Sounds/tone");
+    AudioSystem::PrefetchClip("Sounds/tone");
+    AudioSystem::PrefetchClip("Sounds/missing");  // nothing to fetch, nothing logged later
+    {
+        Engine engine(1);
+        AudioSystem audio(engine, AudioBackendKind::Silent);
+        AudioClipPtr clip = audio.LoadClip("Sounds/tone");
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Samples(), expected);
+    }
+    EXPECT_EQ(SoundCache::GetStats().renders, before.renders + 1);
+    EXPECT_EQ(SoundCache::GetStats().fileWrites, before.fileWrites + 1);
+    ASSERT_TRUE(fs::exists(file));
+
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string flipped = bytes;
+    flipped[flipped.size() / 2] ^= 0x40;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << flipped;
+    SoundCache::ForgetAll();
+    const auto stats = SoundCache::GetStats();
+    LogCapture log;
+    SoundCache::Prefetch(SoundCache::Recipe(text, "tone"));
+    EXPECT_EQ(*SoundCache::Samples(*SoundCache::Recipe(text, "tone")), expected);
+    EXPECT_EQ(SoundCache::GetStats().fileRejects, stats.fileRejects + 1);
+    EXPECT_TRUE(log.Contains("rendering it again"));
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "written anew";
+}
+
 // A cache folder that cannot be written costs one log line, never the sound.
 TEST_F(SoundCacheTest, AnUnwritableCacheFolderOnlyCostsALogLine) {
     std::ofstream(dir / "blocked") << "a file where the folder should be";
