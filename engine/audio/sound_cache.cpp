@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -10,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/user_folders.h"
 
 namespace engine {
 
@@ -194,14 +194,8 @@ const fs::path& SoundCache::Folder() {
 }
 
 fs::path SoundCache::DefaultFolder(std::string_view app) {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".cache";
-    else
-        return {};
-    return base / std::string(app) / "sounds";
+    fs::path base = UserCacheFolder(app);
+    return base.empty() ? base : base / "sounds";
 }
 
 std::shared_ptr<const SoundRecipe> SoundCache::Recipe(std::string_view text, const std::string& name) {

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/user_folders.h"
 
 namespace engine {
 
@@ -101,14 +101,8 @@ const fs::path& PictureCache::Folder() {
 }
 
 fs::path PictureCache::DefaultFolder(std::string_view app) {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".cache";
-    else
-        return {};
-    return base / std::string(app) / "pictures";
+    fs::path base = UserCacheFolder(app);
+    return base.empty() ? base : base / "pictures";
 }
 
 fs::path PictureCache::FileFor(std::string_view source, int width, int height) {
