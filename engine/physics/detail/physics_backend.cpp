@@ -1,6 +1,7 @@
 #include "engine/physics/detail/physics_backend.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -31,6 +32,11 @@ bool Finite(Vec2 v) {
 
 const Affine2D& LocalFrame(const Transform& t) {
     return t.LocalFrame();
+}
+
+// The very same number: no NaN, and a zero keeps its sign.
+bool Same(float x, float y) {
+    return x == y && std::signbit(x) == std::signbit(y);
 }
 
 bool SameFrame(const Affine2D& x, const Affine2D& y) {
@@ -66,7 +72,8 @@ void BodyRuntime::PoseChanged() {
     backend.MarkStale(owner);
 }
 void ColliderRuntime::PoseChanged() {
-    backend.MarkStale(owner);
+    // A part animated every frame tells its shapes again and again before the next sync.
+    if (!stale) backend.MarkStale(owner);
 }
 
 // ---- stale bodies and shapes ----
@@ -347,9 +354,7 @@ void PhysicsBackend::DropShape(Collider2D* c) {
         rt.fixture = nullptr;
     }
     if (rt.proxy >= 0) {
-        LayerTree& lt = TreeOf(rt.proxyLayer);
-        lt.tree.DestroyProxy(rt.proxy);
-        lt.At(rt.proxy) = Proxy{};
+        DestroyLeaf(rt.proxyLayer, rt.proxy);
         rt.proxy = -1;
     }
     rt.hasLocal = false;
@@ -357,16 +362,36 @@ void PhysicsBackend::DropShape(Collider2D* c) {
 
 PhysicsBackend::LayerTree& PhysicsBackend::TreeOf(int layer) {
     auto& slot = _trees[static_cast<size_t>(layer)];
-    if (!slot) slot = std::make_unique<LayerTree>();
+    if (!slot) {
+        slot = std::make_unique<LayerTree>();
+        _treeLayers |= 1u << layer;
+    }
     return *slot;
+}
+
+void PhysicsBackend::CountTrigger(int layer, LayerTree& lt, int change) {
+    lt.triggers += change;
+    if (lt.triggers > 0)
+        _triggerLayers |= 1u << layer;
+    else
+        _triggerLayers &= ~(1u << layer);
+}
+
+void PhysicsBackend::DestroyLeaf(int layer, int32_t leaf) {
+    LayerTree& lt = TreeOf(layer);
+    lt.tree.DestroyProxy(leaf);
+    if (lt.At(leaf).trigger) CountTrigger(layer, lt, -1);
+    lt.At(leaf) = Proxy{};
 }
 
 void PhysicsBackend::RefreshProxy(const ColliderRuntime& rt) {
     if (rt.proxy < 0) return;
-    Proxy& p = TreeOf(rt.proxyLayer).At(rt.proxy);
+    LayerTree& lt = TreeOf(rt.proxyLayer);
+    Proxy& p = lt.At(rt.proxy);
     p.rigidbody = rt.rigidbody;
     p.layer = rt.layer;
     p.hasLocal = rt.hasLocal;
+    if (p.trigger != rt.builtTrigger) CountTrigger(rt.proxyLayer, lt, rt.builtTrigger ? 1 : -1);
     p.trigger = rt.builtTrigger;
     p.world = rt.world;
 }
@@ -526,6 +551,7 @@ void PhysicsBackend::SyncColliderState(Collider2D* c) {
     bool built = false;
     if (!rt.hasLocal || rt.builtTrigger != trigger || !shape.NearlyEquals(rt.local, SHAPE_EPSILON)) {
         rt.local = shape;
+        rt.worldFresh = false;
         rt.hasLocal = true;
         rt.builtTrigger = trigger;
         built = true;
@@ -540,7 +566,9 @@ void PhysicsBackend::SyncColliderState(Collider2D* c) {
         ++_stats._fixtureBuilds;
         if (reportingChanged) Queue(c);
     }
-    UpdateWorldShape(c);
+    // A step brings every shape riding a body up to date after Box2D moved the bodies; doing it
+    // here as well would only move its tree leaf twice.
+    if (!rt.rigidbody || !_bodyShapesAfterStep) UpdateWorldShape(c);
 }
 
 namespace {
@@ -618,23 +646,41 @@ bool PhysicsBackend::ReshapeFixture(Collider2D* c) {
 void PhysicsBackend::UpdateWorldShape(Collider2D* c) {
     ColliderRuntime& rt = *c->_runtime;
     if (!rt.hasLocal) return;
-    const Shape2D before = rt.world;
+    Vec2 at;
+    float cs, sn;
     if (rt.rigidbody) {
         const b2Transform& xf = rt.rigidbody->_runtime->body->GetTransform();
-        rt.world = rt.local.Moved({xf.p.x, xf.p.y}, xf.q.c, xf.q.s);
+        at = {xf.p.x, xf.p.y};
+        cs = xf.q.c;
+        sn = xf.q.s;
     } else {
-        rt.world = rt.local.Moved(rt.staticPosition, rt.staticCos, rt.staticSin);
+        at = rt.staticPosition;
+        cs = rt.staticCos;
+        sn = rt.staticSin;
+    }
+    // A shape that changed layer moves to that layer's tree.
+    const bool changedTree = rt.proxy >= 0 && rt.proxyLayer != rt.layer;
+    // The same shape moved the same way lands where it lies.
+    if (rt.proxy >= 0 && !changedTree && rt.worldFresh && Same(at.x, rt.worldAt.x) &&
+        Same(at.y, rt.worldAt.y) && Same(cs, rt.worldCos) && Same(sn, rt.worldSin))
+        return;
+    const Shape2D now = rt.local.Moved(at, cs, sn);
+    rt.worldAt = at;
+    rt.worldCos = cs;
+    rt.worldSin = sn;
+    rt.worldFresh = true;
+    if (changedTree) {
+        DestroyLeaf(rt.proxyLayer, rt.proxy);
+        rt.proxy = -1;
     }
     // Unmoved shapes leave the tree alone (a zero-displacement move would drop the leaf's
     // look-ahead and make it re-insert sooner).
-    // A shape that changed layer moves to that layer's tree.
-    if (rt.proxy >= 0 && rt.proxyLayer != rt.layer) {
-        LayerTree& old = TreeOf(rt.proxyLayer);
-        old.tree.DestroyProxy(rt.proxy);
-        old.At(rt.proxy) = Proxy{};
-        rt.proxy = -1;
+    if (rt.proxy >= 0 && now.NearlyEquals(rt.world, 0.0f)) {
+        rt.world = now;
+        return;
     }
-    if (rt.proxy >= 0 && rt.world.NearlyEquals(before, 0.0f)) return;
+    const Vec2 d = now.center - rt.world.center;
+    rt.world = now;
     const b2AABB box = ToAabb(rt.world.GetBounds());
     LayerTree& lt = TreeOf(rt.layer);
     if (rt.proxy < 0) {
@@ -649,7 +695,6 @@ void PhysicsBackend::UpdateWorldShape(Collider2D* c) {
         p.serial = rt.serial;
         Queue(c);
     } else {
-        const Vec2 d = rt.world.center - before.center;
         if (lt.tree.MoveProxy(rt.proxy, box, b2Vec2(d.x, d.y))) Queue(c);
     }
     RefreshProxy(rt);
@@ -761,7 +806,9 @@ void PhysicsBackend::Step(float dt) {
     }
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     _stepping = true;
+    _bodyShapesAfterStep = true;
     Sync();
+    _bodyShapesAfterStep = false;
     for (Rigidbody2D* rb : _bodies) {
         BodyRuntime& rt = *rb->_runtime;
         if (!rt.hasMove) continue;
@@ -916,9 +963,12 @@ void PhysicsBackend::PairQueuedShapes() {
         LayerTree& tree = TreeOf(mine.layer);
         const Proxy& mp = tree.At(mine.leaf);
         const b2AABB fat = tree.tree.GetFatAABB(mine.leaf);
-        // Only the trees of layers this one meets.
-        for (int layer = 0; layer < PhysicsWorld::LAYER_COUNT; ++layer) {
-            if (!_trees[static_cast<size_t>(layer)] || !LayersCollide(mine.layer, layer)) continue;
+        // Only the trees of layers this one meets, and for a solid shape only those holding a
+        // trigger: two solids never report.
+        const uint32_t reach =
+            _matrix[static_cast<size_t>(mine.layer)] & (mp.trigger ? _treeLayers : _triggerLayers);
+        for (uint32_t bits = reach; bits; bits &= bits - 1) {
+            const int layer = std::countr_zero(bits);
             LayerTree& other = *_trees[static_cast<size_t>(layer)];
             QueryTree(other.tree, fat, [&](int32_t leaf) {
                 if (leaf == mine.leaf && layer == mine.layer) return;

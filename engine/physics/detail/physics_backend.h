@@ -71,7 +71,11 @@ struct ColliderRuntime : PoseWatcher {
     Vec2 staticPosition{};  // pose of a static collider
     float staticRotation = 0;
     float staticCos = 1, staticSin = 0;
-    Shape2D world{};                 // shape in world space, as of the last update
+    Shape2D world{};  // shape in world space, as of the last update
+    // The pose `world` was moved to from `local`; not fresh once `local` changed.
+    Vec2 worldAt{};
+    float worldCos = 1, worldSin = 0;
+    bool worldFresh = false;
     int32_t proxy = -1;              // leaf in the shape tree of its layer
     int proxyLayer = 0;              // the layer whose tree holds the leaf
     bool queued = false;             // waits in the backend's list of shapes to pair up again
@@ -142,10 +146,13 @@ public:
     struct LayerTree {
         b2DynamicTree tree;
         std::vector<Proxy> proxies;  // by leaf
+        int triggers = 0;            // leaves built as triggers
         Proxy& At(int32_t leaf) { return proxies[static_cast<size_t>(leaf)]; }
     };
     std::array<std::unique_ptr<LayerTree>, PhysicsWorld::LAYER_COUNT> _trees;
     LayerTree& TreeOf(int layer);
+    uint32_t _treeLayers = 0;     // bit per layer that has a tree
+    uint32_t _triggerLayers = 0;  // bit per layer whose tree holds a trigger
 
     // Pairs whose fat boxes meet and that could report (one is a trigger, not one body, layers
     // that meet): the exact test runs on these only, and they remember whether they touched at
@@ -169,6 +176,7 @@ public:
     float _friction = DEFAULT_FRICTION;
     PhysicsStats _stats;
     bool _stepping = false;
+    bool _bodyShapesAfterStep = false;  // the sync of a step leaves shapes on bodies to the step
 
 private:
     struct Pair {
@@ -215,6 +223,9 @@ private:
     bool CanReport(const Proxy& a, const Proxy& b) const;
     // Copies what the pair search reads from the collider's state into its leaf's entry.
     void RefreshProxy(const ColliderRuntime& rt);
+    void CountTrigger(int layer, LayerTree& lt, int change);
+    // Takes the leaf out of its layer's tree and frees its entry.
+    void DestroyLeaf(int layer, int32_t leaf);
     void SyncColliderState(Collider2D* c);
     Walk WalkToBody(Collider2D* c);
     void Attach(Collider2D* c);
