@@ -267,3 +267,76 @@ TEST_F(PhysicsTrackingTest, ObjectsAboveAShapeMayGoBeforeItIsLookedAtAgain) {
     EXPECT_TRUE(Found({2, 0}, 20).empty());
     EXPECT_EQ(physics.ColliderCount(), 0u);
 }
+
+TEST_F(PhysicsTrackingTest, AShapeOnABodyAtRestFollowsEveryChangeToItsSettingsAndItsObject) {
+    // The body lies still, so only the shape's own settings or the object it sits on move it onto
+    // the target. Each change is seen by a query at once, or first by the step that follows.
+    struct Case {
+        const char* name;
+        Vec2 size;    // of the blade, before the change
+        Vec2 target;  // relative to the body
+        std::function<void(GameObject* arm, BoxCollider2D* blade)> change;
+    };
+    const std::vector<Case> cases = {
+        {"offset",
+         {1, 0.2f},
+         {3, 0},
+         [](GameObject*, BoxCollider2D* b) {
+             b->SetOffset({3, 0});
+         }},
+        {"size",
+         {1, 0.2f},
+         {3, 0},
+         [](GameObject*, BoxCollider2D* b) {
+             b->SetSize({6.2f, 0.2f});
+         }},
+        {"scale of its object",
+         {1, 0.2f},
+         {3, 0},
+         [](GameObject* arm, BoxCollider2D*) {
+             arm->GetTransform().SetLocalScale({6.2f, 1, 1});
+         }},
+        {"place of its object",
+         {1, 0.2f},
+         {3, 0},
+         [](GameObject* arm, BoxCollider2D*) {
+             arm->GetTransform().SetLocalPosition({3, 0, 0});
+         }},
+        {"turn of its object",
+         {6.2f, 0.2f},
+         {0, 3},
+         [](GameObject* arm, BoxCollider2D*) { arm->GetTransform().SetLocalRotation(90); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bool askFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name).append(askFirst ? ", asked at once" : ", stepped first"));
+            const std::string id = std::to_string(n);
+            const Vec2 base{static_cast<float>(n++) * 20, 0};
+            GameObject* fish = Make("Fish" + id, base);
+            fish->AddComponent<Rigidbody2D>()->SetKinematic(true);
+            GameObject* arm = Make("Arm" + id, base, fish);
+            auto* blade = arm->AddComponent<BoxCollider2D>();
+            blade->SetSize(c.size);
+            blade->SetIsTrigger(true);
+            arm->AddComponent<Listener>()->log = &heard;
+            GameObject* target = Make("Target" + id, base + c.target);
+            Circle(target, 0.2f, false);
+            heard.clear();
+            Step(3);
+            ASSERT_TRUE(heard.empty());
+            const std::vector<std::string> before{"Target" + id}, after{"Arm" + id, "Target" + id};
+            ASSERT_EQ(Found(base + c.target), before);
+
+            c.change(arm, blade);
+            if (askFirst) {
+                EXPECT_EQ(Found(base + c.target), after);
+            }
+            Step();
+            EXPECT_EQ(heard, std::vector<std::string>{"Arm" + id + " hears Target" + id});
+            EXPECT_EQ(Found(base + c.target), after);
+            Step(2);
+            EXPECT_EQ(heard.size(), 1u) << "one enter only";
+        }
+    }
+}
