@@ -39,10 +39,9 @@ Vec2 EnemyController::Position() const {
 void EnemyController::Update() {
     if (!_isInit || !_player || _player->IsKilled()) return;
     // Two turn steps a frame, as for the player's fish (see PlayerController::Update): the movement
-    // step ends with one, this is the second. The tuning counts on both; a bot holding its course
-    // while hunted skips the movement step's turn and still gets this one.
-    UpdatePlayerMovement();
-    UpdatePlayerRotation();
+    // step ends with one, then comes the second. The tuning counts on both; a bot holding its course
+    // while hunted skips the movement step's turn and still gets the second.
+    Turn(Steer() ? 2 : 1);
 }
 
 void EnemyController::LoadPlayerModel() {
@@ -148,6 +147,10 @@ void EnemyController::ChooseDestination(engine::GameObject* destination) {
 }
 
 void EnemyController::UpdatePlayerMovement() {
+    if (Steer()) Turn(1);
+}
+
+bool EnemyController::Steer() {
     const float dt = engine::Time::DeltaTime();
     ArenaManager* arena = ArenaManager::Instance();
     Vec2 n;
@@ -178,7 +181,7 @@ void EnemyController::UpdatePlayerMovement() {
         } else if (_correctionTime >= _maxMoveCorrectionTime) {
             _correctionTime = 0;
             // Being hunted: hold the course this frame rather than wander into the blade.
-            if (danger && danger->CheckIfBeingHunted()) return;
+            if (danger && danger->CheckIfBeingHunted()) return false;
             ChooseDestination(arena->GetNewTargetLocation(_targetLocation.Get()));
             EndBoost();
         }
@@ -194,19 +197,36 @@ void EnemyController::UpdatePlayerMovement() {
     _lastDirection = n;
     const float a = Vec2::Angle({0, 1}, velocity);
     _targetAngle = {0, 0, velocity.x < 0 ? a : -a};
-    UpdatePlayerRotation();
+    return true;
 }
 
 void EnemyController::UpdatePlayerRotation() {
-    if (!_model) return;
-    const float c = engine::WrapAngle360(_model->GetTransform().Rotation());
-    const float t = _targetAngle.z;
-    if (c == t) return;
-    float d = engine::WrapAngle360(t - c);
-    if (d > 180) d -= 360;
-    const float angle =
-        PlayerController::SmoothDamp(c, c + d, _smoothVeclocity, _rotateDampling, engine::Time::DeltaTime());
-    _model->UpdateModelRotation(angle);
+    Turn(1);
+}
+
+void EnemyController::Turn(int steps) {
+    PlayerModel* model = _model.Get();
+    if (!model) return;
+    const engine::Transform& t = model->GetTransform();
+    const engine::Transform* parent = t.Parent();
+    const float dt = engine::Time::DeltaTime();
+    float c = engine::WrapAngle360(t.Rotation());
+    float angle = 0;
+    bool turned = false;
+    for (int i = 0; i < steps; ++i) {
+        if (turned) {
+            // The world rotation the model takes at local rotation angle, summed as its transform
+            // sums it: nothing reads the model between two steps, so it is turned once, at the end.
+            c = engine::WrapAngle360(parent ? parent->Rotation() + angle : angle);
+        }
+        const float target = _targetAngle.z;
+        if (c == target) break;
+        float d = engine::WrapAngle360(target - c);
+        if (d > 180) d -= 360;
+        angle = PlayerController::SmoothDamp(c, c + d, _smoothVeclocity, _rotateDampling, dt);
+        turned = true;
+    }
+    if (turned) model->UpdateModelRotation(angle);
 }
 
 void EnemyController::StartBoost() {

@@ -78,6 +78,11 @@ public:
     bool BoostAllowedAgainst(const Player* prey) const;
 
 private:
+    // The movement step without its turn; false when the bot holds its course this frame (no new
+    // velocity, no turn).
+    bool Steer();
+    // Up to steps turn steps towards _targetAngle, the model turned once with the last.
+    void Turn(int steps);
     void ChooseDestination(engine::GameObject* destination);
     engine::Vec2 Position() const;
 };
