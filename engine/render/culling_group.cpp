@@ -18,8 +18,7 @@ void CullingGroup::OnAttached() {
     if (!GetGameObject()->_ownCullGroup) GetGameObject()->SetOwnCullGroup(this);
 }
 
-bool CullingGroup::MayBeVisible(const Rect& view, uint64_t frame) const {
-    if (_frame == frame && frame != 0) return _visible;
+bool CullingGroup::WorkOutVisible(const Rect& view, uint64_t frame) const {
     _frame = frame;
     if (!Enabled() || !(_radius >= 0) || !std::isfinite(_radius)) {
         _visible = true;

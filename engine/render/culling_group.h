@@ -24,7 +24,10 @@ public:
     void SetRadius(float radius) { _radius = radius; }
 
     // Whether the circle may touch the view (a world rect); worked out once per frame stamp.
-    bool MayBeVisible(const Rect& view, uint64_t frame) const;
+    bool MayBeVisible(const Rect& view, uint64_t frame) const {
+        if (_frame == frame && frame != 0) return _visible;
+        return WorkOutVisible(view, frame);
+    }
     // The answer of the last frame drawn (true until one was): what only shows on screen, such
     // as a swimming tail, need not be posed while this is false.
     bool SeenLastFrame() const { return _visible || !Enabled(); }
@@ -33,6 +36,7 @@ protected:
     void OnAttached() override;
 
 private:
+    bool WorkOutVisible(const Rect& view, uint64_t frame) const;
     float _radius = 5.0f;
     mutable uint64_t _frame = 0;
     mutable bool _visible = true;

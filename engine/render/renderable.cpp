@@ -20,10 +20,12 @@ bool DrawsBefore(const Renderable* a, const Renderable* b) {
 }
 
 // The sorted list, with holes where renderables went or changed order, and the newcomers (new
-// or re-ordered ones) that the next DrawOrder merges in.
+// or re-ordered ones) that the next DrawOrder merges in. The new ones also wait in `fresh` until
+// their state is first worked out.
 struct Order {
     std::vector<Renderable::DrawEntry> sorted;
     std::vector<Renderable*> pending;
+    std::vector<Renderable*> fresh;
     size_t holes = 0;
     // The merge writes here and swaps, so the two lists keep their room from merge to merge.
     std::vector<Renderable::DrawEntry> spare;
@@ -37,6 +39,7 @@ std::vector<Renderable*>& GroupedList() {
     return grouped;
 }
 constexpr size_t NOT_GROUPED = static_cast<size_t>(-1);
+constexpr size_t NOT_FRESH = static_cast<size_t>(-1);
 }  // namespace
 
 Renderable::Renderable() {
@@ -73,8 +76,9 @@ void Renderable::Refresh() {
 
 void Renderable::StateChanged(Component* c) {
     auto* r = static_cast<Renderable*>(c);
-    if (r->_orderPending) return;  // worked out when it is merged in
+    if (r->_freshSlot != NOT_FRESH) return;  // worked out when it is settled
     r->Refresh();
+    if (r->_orderPending) return;  // its entry is made when it is merged in
     Order& order = TheOrder();
     if (r->_orderSlot < order.sorted.size() && order.sorted[r->_orderSlot].renderable == r)
         order.sorted[r->_orderSlot].engine = r->_drawnIn;
@@ -89,6 +93,8 @@ void Renderable::Register() {
     _orderPending = true;
     _orderSlot = order.pending.size();
     order.pending.push_back(this);
+    _freshSlot = order.fresh.size();
+    order.fresh.push_back(this);
 }
 
 void Renderable::KeyChanged() {
@@ -115,6 +121,11 @@ Renderable::~Renderable() {
         all.pop_back();
     }
     Order& order = TheOrder();
+    if (auto& f = order.fresh; _freshSlot < f.size() && f[_freshSlot] == this) {
+        f[_freshSlot] = f.back();
+        f[_freshSlot]->_freshSlot = _freshSlot;
+        f.pop_back();
+    }
     if (_orderPending) {
         auto& p = order.pending;
         if (_orderSlot < p.size() && p[_orderSlot] == this) {
@@ -136,7 +147,18 @@ const std::vector<Renderable*>& Renderable::Grouped() {
     return GroupedList();
 }
 
+void Renderable::Settle() {
+    std::vector<Renderable*>& fresh = TheOrder().fresh;
+    // Refresh touches no other renderable, so none joins or leaves the list meanwhile.
+    for (Renderable* r : fresh) {
+        r->_freshSlot = NOT_FRESH;
+        r->Refresh();
+    }
+    fresh.clear();
+}
+
 const std::vector<Renderable::DrawEntry>& Renderable::DrawOrder() {
+    Settle();
     Order& order = TheOrder();
     if (order.pending.empty() && order.holes == 0) return order.sorted;
     std::vector<Renderable*>& pending = order.pending;

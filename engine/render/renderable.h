@@ -59,10 +59,14 @@ public:
     };
     static const std::vector<DrawEntry>& DrawOrder();
     // The renderables of the draw order that lie under a culling group, in no particular order:
-    // a frame that draws nothing asks only their groups. Up to date once DrawOrder has merged.
+    // a frame that draws nothing asks only their groups. Up to date once Settle (or DrawOrder)
+    // has run.
     static const std::vector<Renderable*>& Grouped();
+    // Works out the engine and culling group of the renderables made since the last call; the
+    // draw order itself is merged only when asked for, so frames that draw nothing never sort.
+    static void Settle();
     // The engine it is drawn in (null while inactive or disabled) and the culling group over it,
-    // as the draw order has them.
+    // once settled.
     const Engine* DrawnEngine() const { return _drawnIn; }
     const CullingGroup* Group() const { return _group; }
 
@@ -84,6 +88,7 @@ private:
     size_t _index = 0;
     size_t _orderSlot = 0;      // in the sorted list, or in the list of those still to merge in
     bool _orderPending = true;  // waits to be merged into the sorted list
+    size_t _freshSlot = static_cast<size_t>(-1);  // in the list of those not yet settled
 };
 
 }  // namespace engine

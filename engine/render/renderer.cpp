@@ -78,18 +78,19 @@ void Renderer::SpritePass(bool draw) {
     }
     _stats.hadCamera = true;
     _warnedNoCamera = false;
-    const std::vector<Renderable::DrawEntry>& order = Renderable::DrawOrder();
     const Rect view = camera->WorldBounds();
     const uint64_t frame = ++g_frameStamp;
     if (!draw) {
         // Only the groups hear the question (skeletons go by their answer): the same groups the
-        // drawing walk would ask, those over a renderable drawn in this engine.
+        // drawing walk would ask, those over a renderable drawn in this engine. Nothing is sorted.
+        Renderable::Settle();
         for (const Renderable* p : Renderable::Grouped())
             if (p->DrawnEngine() == &_engine && !p->Group()->MayBeVisible(view, frame) &&
                 p->StaysInCullGroup())
                 ++_stats.culled;
         return;
     }
+    const std::vector<Renderable::DrawEntry>& order = Renderable::DrawOrder();
     _device.DrawRect(_device.Viewport(), camera->BackgroundColor(), true);
     // Straight over the sorted list: a renderable made by a draw hook waits for the next merge,
     // and one destroyed meanwhile leaves a null slot.

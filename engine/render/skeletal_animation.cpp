@@ -96,7 +96,7 @@ void SkeletalAnimation::PlayAnimation(int track, std::string name, bool loop) {
         Log::Warning("SkeletalAnimation: no clip \"" + name + "\" on '" + owner + "'");
         return;
     }
-    _tracks[track] = Track{std::move(name), 0, loop, false, {}};
+    _tracks[track] = Track{std::move(name), 0, loop, false, {}, {}};
     ApplyPose();
 }
 
@@ -140,7 +140,7 @@ void SkeletalAnimation::Advance(float dt, bool writePose) {
     if (!std::isfinite(step)) step = 0;  // an endless time scale would make every track time NaN
     std::vector<std::pair<int, std::string>> finished;
     for (auto& [index, track] : _tracks) {
-        const AnimationClip* clip = FindClip(track.clip);
+        const AnimationClip* clip = ClipOf(track);
         if (!clip) continue;
         float d = clip->duration;
         if (track.loop) {
@@ -157,6 +157,17 @@ void SkeletalAnimation::Advance(float dt, bool writePose) {
     // Listeners may play or clear tracks: call them once the pose is written.
     if (_onComplete)
         for (auto& [index, name] : finished) _onComplete(index, name);
+}
+
+const AnimationClip* SkeletalAnimation::ClipOf(Track& track) const {
+    ClipLookup& lookup = track.lookup;
+    const uint64_t edits = _edits + DeclaredEdits();
+    if (!lookup.known || lookup.edits != edits) {
+        lookup.clip = FindClip(track.clip);
+        lookup.edits = edits;
+        lookup.known = true;
+    }
+    return lookup.clip;
 }
 
 SkeletalAnimation::RestPose* SkeletalAnimation::Part(const std::string& name) {
@@ -178,7 +189,7 @@ void SkeletalAnimation::ApplyPose() {
         r.sx = r.sy = 1;
     }
     for (auto& [index, track] : _tracks) {  // ascending: higher tracks write last and win
-        const AnimationClip* clip = FindClip(track.clip);
+        const AnimationClip* clip = ClipOf(track);
         if (!clip) continue;
         PartCache& cache = track.cache;
         const uint64_t edits = _edits + DeclaredEdits();

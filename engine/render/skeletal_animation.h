@@ -86,12 +86,26 @@ private:
         uint64_t edits = 0;
         std::vector<RestPose*> parts;
     };
+    // The clip a track's name finds, kept while no clip is added or declared and no rest pose
+    // dropped. A copy looks again: a clip of its own lives in the copy.
+    struct ClipLookup {
+        ClipLookup() = default;
+        ClipLookup(const ClipLookup&) {}
+        ClipLookup& operator=(const ClipLookup&) {
+            known = false;
+            return *this;
+        }
+        const AnimationClip* clip = nullptr;
+        uint64_t edits = 0;
+        bool known = false;
+    };
     struct Track {
         std::string clip;
         float time = 0;
         bool loop = false;
         bool completed = false;
         PartCache cache;
+        ClipLookup lookup;
     };
     struct RestPose {
         Ref<GameObject> part;
@@ -103,6 +117,7 @@ private:
         float rot = 0, px = 0, py = 0, sx = 1, sy = 1;
     };
     RestPose* Part(const std::string& name);
+    const AnimationClip* ClipOf(Track& track) const;
 
     std::vector<AnimationClip> _clips;
     std::map<int, Track> _tracks;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,62 @@ TEST_F(RenderTest, ACullingGroupOutOfViewHidesWhatItHoldsUntilItComesBack) {
     EXPECT_EQ(body->GetGameObject()->CullGroup(), nullptr);
     engine.Tick(0.016f);
     EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(RenderTest, WithoutDrawingTheGroupsHearTheSameQuestionAsRenderablesComeChangeAndGo) {
+    // The same steps drawn and not drawn: a frame that draws nothing sorts nothing, yet counts
+    // the same culled renderables, so newcomers, order changes and switches reach it too.
+    for (const bool draw : {true, false}) {
+        SCOPED_TRACE(draw ? "drawn" : "not drawn");
+        renderer.SetDrawing(draw);
+        const int64_t drawsBefore = device.GetCounters().textureDraws;
+        GameObject* fish = engine.CreateGameObject("Fish");
+        auto* group = fish->AddComponent<CullingGroup>(1.0f);
+        fish->GetTransform().SetPosition({30, 0, 0});
+        SpriteRenderer* body = Sprite(1, 0, 0);
+        SpriteRenderer* fin = Sprite(2, 0, 1);
+        body->GetGameObject()->SetParent(fish, false);
+        fin->GetGameObject()->SetParent(fish, false);
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            int culled;
+            bool seen;
+        };
+        const Step steps[] = {
+            {"made this frame", [] {}, 2, false},
+            {"one switched off", [&] { fin->SetEnabled(false); }, 1, false},
+            {"re-ordered, then switched off before any frame",
+             [&] {
+                 body->SetSortingOrder(5);
+                 body->SetEnabled(false);
+             },
+             0, false},
+            {"both back on", [&] { body->SetEnabled(true), fin->SetEnabled(true); }, 2, false},
+            {"one made and gone between frames",
+             [&] { Destroy(engine.CreateGameObject("Blip", fish)->AddComponent<SpriteRenderer>()); }, 2,
+             false},
+            {"one taken out from under the group", [&] { fin->GetGameObject()->SetParent(nullptr, false); },
+             1, false},
+            {"the group in view",
+             [&] {
+                 fish->GetTransform().SetPosition({0, 0, 0});
+             },
+             0, true},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            engine.Tick(0.016f);
+            EXPECT_EQ(renderer.LastFrame().culled, step.culled);
+            EXPECT_EQ(group->SeenLastFrame(), step.seen);
+            EXPECT_EQ(renderer.LastFrame().drawn, draw);
+        }
+        EXPECT_EQ(device.GetCounters().textureDraws > drawsBefore, draw);
+        Destroy(fish);
+        Destroy(fin->GetGameObject());
+        engine.Tick(0.016f);
+    }
 }
 
 TEST_F(RenderTest, MissingPictureIsLoggedOnceAndNotDrawn) {
