@@ -54,7 +54,10 @@ engine::Vec2 CameraFollow::Place() const {
 }
 
 bool CameraFollow::CheckIsEnterCamera(engine::Vec2 positon, float offset) const {
-    const engine::Vec2 c = Place();
+    return CheckIsEnterCamera(positon, offset, Place());
+}
+
+bool CameraFollow::CheckIsEnterCamera(engine::Vec2 positon, float offset, engine::Vec2 c) const {
     return std::fabs(positon.x - c.x) < _camWidth + offset &&
            std::fabs(positon.y - c.y) < _camHeight + offset;
 }

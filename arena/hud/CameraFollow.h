@@ -38,6 +38,8 @@ public:
     // Strictly inside the view widened by offset on each side; the extents are those fixed at
     // start, whatever the zoom.
     bool CheckIsEnterCamera(engine::Vec2 positon, float offset) const;
+    // The same with Place() already at hand.
+    bool CheckIsEnterCamera(engine::Vec2 positon, float offset, engine::Vec2 place) const;
     // The camera's place for the view test: the target clamped inside the borders. The transform
     // shows the picture, which may stand up to _borderReveal further out; a transform moved by
     // anyone else is the place itself.

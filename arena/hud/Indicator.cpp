@@ -1,7 +1,10 @@
 #include "arena/hud/Indicator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "arena/hud/CameraFollow.h"
 #include "engine/core/engine.h"
@@ -26,31 +29,106 @@ std::vector<engine::Ref<engine::RectTransform>>& KeepOut() {
     return rects;
 }
 
-// The HUD's rects in canvas space, read once a frame for every arrow of that frame.
+// One step of a HUD rect's way up to its canvas: the object and everything its canvas rect is laid
+// out from there (its layout settings, its local place, turn and scale). The same steps give the
+// same rect, to the bit.
+struct LayoutStep {
+    const GameObject* obj = nullptr;
+    const engine::RectTransform* rt = nullptr;
+    float values[14]{};
+};
+static_assert(sizeof(LayoutStep) == 2 * sizeof(void*) + 14 * sizeof(float), "compared bytewise: no padding");
+
+void ReadStep(const GameObject* obj, LayoutStep& step) {
+    step.obj = obj;
+    step.rt = obj->GetComponent<engine::RectTransform>();
+    float* v = step.values;
+    if (const engine::RectTransform* rt = step.rt) {
+        const Vec2 aMin = rt->AnchorMin(), aMax = rt->AnchorMax(), pivot = rt->Pivot(),
+                   size = rt->SizeDelta();
+        v[0] = aMin.x, v[1] = aMin.y, v[2] = aMax.x, v[3] = aMax.y;
+        v[4] = pivot.x, v[5] = pivot.y, v[6] = size.x, v[7] = size.y;
+        v[8] = rt->VisualScale();
+    } else {
+        std::fill(v, v + 9, 0.0f);
+    }
+    const engine::Transform& t = obj->GetTransform();
+    const engine::Vec3 p = t.LocalPosition(), s = t.LocalScale();
+    v[9] = p.x, v[10] = p.y, v[11] = t.LocalRotation(), v[12] = s.x, v[13] = s.y;
+}
+
+// The HUD's rects in canvas space, and what they were laid out from. They are read once a frame for
+// every arrow of that frame, and worked out again only when a step of some rect's way differs.
 struct KeepOutFrame {
     const engine::Engine* engine = nullptr;
     int64_t frame = -1;
-    std::vector<Rect> rects;
+    uint64_t generation = 0;          // moves on whenever the rects are worked out again
+    std::vector<Rect> rects;          // the shown ones, in the list's order
+    std::vector<LayoutStep> steps;    // every rect's way up one after another; a hidden one is a blank
+    std::vector<LayoutStep> scratch;  // this frame's steps, before they are compared
 };
 KeepOutFrame& KeepOutCache() {
     static KeepOutFrame cache;
     return cache;
 }
 
-const std::vector<Rect>& KeepOutCanvasRects() {
+const KeepOutFrame& KeepOutCanvasRects() {
     KeepOutFrame& cache = KeepOutCache();
     const engine::Engine* engine = &engine::Engine::Current();
     const int64_t frame = engine::Time::FrameCount();
-    if (cache.engine == engine && cache.frame == frame) return cache.rects;
+    if (cache.engine == engine && cache.frame == frame) return cache;
+    const bool sameEngine = cache.engine == engine;
     cache.engine = engine;
     cache.frame = frame;
-    cache.rects.clear();
+    // The steps RectTransform::Frame walks: from the rect up to the first object with a canvas or
+    // without a parent, which stands for the whole area.
+    cache.scratch.clear();
     for (const auto& ref : KeepOut()) {
         const engine::RectTransform* rt = ref.Get();
-        if (!rt || !rt->GetGameObject()->ActiveInHierarchy()) continue;
-        cache.rects.push_back(rt->CanvasRect());
+        if (!rt || !rt->GetGameObject()->ActiveInHierarchy()) {
+            cache.scratch.emplace_back();
+            continue;
+        }
+        for (const GameObject* o = rt->GetGameObject(); o->Parent() && !o->GetComponent<engine::Canvas>();
+             o = o->Parent())
+            ReadStep(o, cache.scratch.emplace_back());
     }
-    return cache.rects;
+    if (sameEngine && cache.scratch.size() == cache.steps.size() &&
+        std::memcmp(cache.scratch.data(), cache.steps.data(), cache.steps.size() * sizeof(LayoutStep)) == 0)
+        return cache;
+    std::swap(cache.steps, cache.scratch);
+    static uint64_t generations = 0;  // never reset, so a view never mistakes new rects for old
+    cache.generation = ++generations;
+    cache.rects.clear();
+    for (const auto& ref : KeepOut())
+        if (const engine::RectTransform* rt = ref.Get(); rt && rt->GetGameObject()->ActiveInHierarchy())
+            cache.rects.push_back(rt->CanvasRect());
+    return cache;
+}
+
+// The HUD's rects in world space for one view (its centre and half extents): every arrow of a
+// frame looks through the same view, so they are worked out once for it.
+struct KeepOutView {
+    uint64_t generation = 0;
+    uint32_t key[4]{};
+    std::vector<Rect> rects;
+};
+
+const std::vector<Rect>& KeepOutWorldRects(Vec2 c, float w, float h) {
+    static KeepOutView view;
+    const KeepOutFrame& canvas = KeepOutCanvasRects();
+    const uint32_t key[4] = {std::bit_cast<uint32_t>(c.x), std::bit_cast<uint32_t>(c.y),
+                             std::bit_cast<uint32_t>(w), std::bit_cast<uint32_t>(h)};
+    if (view.generation == canvas.generation && std::equal(key, key + 4, view.key)) return view.rects;
+    view.generation = canvas.generation;
+    std::copy(key, key + 4, view.key);
+    view.rects.clear();
+    for (const Rect& r : canvas.rects) {
+        const float sx = 2 * w / engine::Canvas::REFERENCE_WIDTH,
+                    sy = 2 * h / engine::Canvas::REFERENCE_HEIGHT;
+        view.rects.push_back({c.x - w + r.x * sx, c.y - h + r.y * sy, r.w * sx, r.h * sy});
+    }
+    return view.rects;
 }
 
 // Slides a picture of half size `half` centred at `centre` along one axis to the nearest place clear
@@ -117,6 +195,7 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     }
     // The picture's centre, which may reach past the camera's place near the arena's walls.
     const Vec2 c = camera->GetTransform().Position().xy();
+    const Vec2 place = camera->Place();
     // One look at the shape for both questions (ClosestPoint walks the transforms each time); a
     // point that is not a number goes the long way, which says so.
     const engine::Shape2D shape = collider->WorldShape();
@@ -124,11 +203,15 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
         return std::isfinite(at.x) && std::isfinite(at.y) ? engine::ClosestPointOnShape(shape, at)
                                                           : collider->ClosestPoint(at);
     };
-    Vec2 p = closest(camera->Place());
-    const bool visible = camera->CheckIsEnterCamera(p, 0);
+    Vec2 p = closest(place);
+    const bool visible = camera->CheckIsEnterCamera(p, 0, place);
     float w = camera->_camWidth, h = camera->_camHeight;
-    p = closest(c);
-    indicator->SetActive(!(std::fabs(p.x - c.x) < w && std::fabs(p.y - c.y) < h));
+    // Away from the walls the picture stands on the camera's place: the same point, the same answer.
+    const bool samePoint = std::bit_cast<uint32_t>(c.x) == std::bit_cast<uint32_t>(place.x) &&
+                           std::bit_cast<uint32_t>(c.y) == std::bit_cast<uint32_t>(place.y);
+    if (!samePoint) p = closest(c);
+    const bool shown = !(std::fabs(p.x - c.x) < w && std::fabs(p.y - c.y) < h);
+    indicator->SetActive(shown);
     p.x = std::clamp(p.x, c.x - w, c.x + w);
     p.y = std::clamp(p.y, c.y - h, c.y + h);
     engine::Transform& t = indicator->GetTransform();
@@ -152,6 +235,10 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
         else if (bottom)
             t.SetRotation(180);
     }
+    // The HUD is read at the frame's first arrow, shown or not, as the frame's one look at it.
+    KeepOutCanvasRects();
+    // A hidden arrow is not drawn: where it would sit is worked out when it shows again.
+    if (!shown) return visible;
 
     // Where the arrow is drawn: wholly inside the view and clear of the HUD's plates and buttons. A
     // turned arrow hangs from its tip at the edge point; one that does not turn sits inside it.
@@ -168,20 +255,16 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     const engine::Vec3 scale = t.LossyScale();
     const float side = std::max(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y));
     const float half = side * 0.5f, gap = side * TIP_GAP;
-    // The HUD's rects in world space; one list for every arrow, every frame.
-    static std::vector<Rect> hud;
-    hud.clear();
-    for (const Rect& r : KeepOutCanvasRects()) {
-        const float sx = 2 * w / engine::Canvas::REFERENCE_WIDTH,
-                    sy = 2 * h / engine::Canvas::REFERENCE_HEIGHT;
-        hud.push_back({c.x - w + r.x * sx, c.y - h + r.y * sy, r.w * sx, r.h * sy});
-    }
+    const std::vector<Rect>& hud = KeepOutWorldRects(c, w, h);
     const float lo = half + gap;
     if (turn) {
         sr->SetPivot({0.5f, 1.0f + TIP_GAP});
         Vec2 tip{std::clamp(p.x, c.x - w, c.x + w), std::clamp(p.y, c.y - h, c.y + h)};
-        // The picture's centre hangs inwards from the tip.
-        const float a = t.Rotation() * 3.14159265f / 180.0f;
+        // The picture's centre hangs inwards from the tip. Its angle is the local angles summed up
+        // the chain, as Rotation() has it; the parent's sum is kept, the arrow's own frame is not.
+        const engine::Transform* parent = t.Parent();
+        const float turned = parent ? parent->Rotation() + t.LocalRotation() : t.LocalRotation();
+        const float a = turned * 3.14159265f / 180.0f;
         const Vec2 inward{std::sin(a) * (half + gap), -std::cos(a) * (half + gap)};
         // Turned a slant, the picture's box is wider than the picture: keep the box inside.
         const float box = half * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));

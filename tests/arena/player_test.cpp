@@ -2,9 +2,12 @@
 // identity and clean-up, the hunt, and the off-screen indicator.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "arena/hud/Indicator.h"
 #include "core/PlayerInfoManager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 #include "tests/arena/arena_fixture.h"
@@ -46,6 +49,46 @@ protected:
         follow->InitCamera();
         ArenaManager::Instance()->_camera = follow;
         return follow;
+    }
+
+    // A HUD plate hung on `anchor` of its parent (a canvas, or a group under one), pivot alike.
+    static engine::RectTransform* HudPlate(engine::GameObject* parent, engine::Vec2 anchor,
+                                           engine::Vec2 size) {
+        engine::RectTransform* rt =
+            engine::CreateUiObject("Plate", parent)->GetComponent<engine::RectTransform>();
+        rt->SetAnchors(anchor, anchor);
+        rt->SetPivot(anchor);
+        rt->SetSizeDelta(size);
+        return rt;
+    }
+    static engine::GameObject* MakeCanvas() {
+        engine::GameObject* canvas = engine::CreateUiObject("Canvas", nullptr);
+        canvas->AddComponent<engine::Canvas>();
+        return canvas;
+    }
+    // A HUD rect in the world, for a 1920x1080 canvas over the camera's view at the origin.
+    static engine::Rect WorldRectOf(const engine::RectTransform* rt, const CameraFollow* cam) {
+        const float W = cam->_camWidth, H = cam->_camHeight;
+        const engine::Rect r = rt->CanvasRect();
+        const float sx = 2 * W / engine::Canvas::REFERENCE_WIDTH,
+                    sy = 2 * H / engine::Canvas::REFERENCE_HEIGHT;
+        return engine::Rect{-W + r.x * sx, -H + r.y * sy, r.w * sx, r.h * sy};
+    }
+    // A bot held still at `at`, with its arrow as the match gives it one: under the camera, scaled.
+    Player* BotWithArrow(CameraFollow* cam, engine::Vec2 at) {
+        Player* bot = MakeBot("b", at);
+        bot->SetPlayerInfo(Info("b"), false);
+        bot->_controller->SetEnabled(false);  // its nearest point is read after the frame
+        engine::GameObject* arrow =
+            engine::Instantiate(*Catalogues::Instance()->_indicator.Get(), cam->GetGameObject());
+        arrow->GetTransform().SetLocalScale(
+            {ArenaManager::INDICATOR_SCALE, ArenaManager::INDICATOR_SCALE, 1});
+        bot->_indicator = arrow;
+        return bot;
+    }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b, float eps) {
+        return a.x + eps < b.x + b.w && b.x + eps < a.x + a.w && a.y + eps < b.y + b.h &&
+               b.y + eps < a.y + a.h;
     }
 };
 
@@ -451,6 +494,183 @@ TEST_F(PlayerTest, IndicatorSitsOnTheViewEdgeTurnedTowardsTheFish) {
     EXPECT_TRUE(near->_isVisible);
     EXPECT_FALSE(near->_indicator->ActiveSelf());
     EXPECT_FLOAT_EQ(near->_indicator->GetTransform().Rotation(), 33);
+}
+
+// Where an arrow lands, as the match sets it up (under the camera, scaled, the HUD's plates given):
+// on the edge where the fish's nearest point leaves the view, slid along that edge off a plate in
+// its way, tucked in at a corner, hidden while the fish is on screen.
+TEST_F(PlayerTest, IndicatorLandsOnTheEdgeClearOfTheHudPlates) {
+    CameraFollow* cam = MakeCamera(7);
+    const float W = cam->_camWidth, H = cam->_camHeight;
+    engine::GameObject* canvas = MakeCanvas();
+    engine::RectTransform* side = HudPlate(canvas, {1, 0.5f}, {200, 300});  // the right edge's middle
+    engine::RectTransform* head = HudPlate(canvas, {0.5f, 1}, {300, 100});  // the top edge's middle
+    SetIndicatorKeepOut({side, head});
+    const engine::Rect sideW = WorldRectOf(side, cam), headW = WorldRectOf(head, cam);
+    ASSERT_GT(sideW.w, 1.0f);
+    ASSERT_GT(headW.h, 0.5f);
+
+    enum class Lands { Hidden, OnEdge, Above, Below, RightOf, Corner };
+    struct Row {
+        engine::Vec2 at;
+        Lands lands;
+        float rotation;
+    };
+    const Row rows[] = {
+        {{2, 1}, Lands::Hidden, 0},      {{40, -5}, Lands::OnEdge, -90},  {{-40, 2}, Lands::OnEdge, 90},
+        {{3, -30}, Lands::OnEdge, 180},  {{40, 0.6f}, Lands::Above, -90}, {{40, -0.6f}, Lands::Below, -90},
+        {{0.4f, 30}, Lands::RightOf, 0}, {{40, 30}, Lands::Corner, -45},  {{-40, -30}, Lands::Corner, 135},
+    };
+    constexpr float EPS = 1e-4f;
+    for (const Row& r : rows) {
+        Player* bot = MakeBot("b", r.at);
+        bot->SetPlayerInfo(Info("b"), false);
+        bot->_controller->SetEnabled(false);  // holds still: its nearest point is read after the frame
+        engine::GameObject* arrow =
+            engine::Instantiate(*Catalogues::Instance()->_indicator.Get(), cam->GetGameObject());
+        arrow->GetTransform().SetLocalScale(
+            {ArenaManager::INDICATOR_SCALE, ArenaManager::INDICATOR_SCALE, 1});
+        bot->_indicator = arrow;
+        Tick();
+        SCOPED_TRACE("fish at " + std::to_string(r.at.x) + ", " + std::to_string(r.at.y));
+        EXPECT_EQ(bot->_isVisible, r.lands == Lands::Hidden);
+        ASSERT_EQ(arrow->ActiveSelf(), r.lands != Lands::Hidden);
+        if (r.lands == Lands::Hidden) {
+            bot->GetGameObject()->SetActive(false);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(arrow->GetTransform().Rotation(), r.rotation);
+        const engine::Vec3 tip = arrow->GetTransform().Position();
+        const engine::Rect box = arrow->GetComponent<engine::SpriteRenderer>()->WorldBounds();
+        // Wholly on screen, and clear of both plates.
+        EXPECT_GE(box.x, -W - EPS);
+        EXPECT_LE(box.x + box.w, W + EPS);
+        EXPECT_GE(box.y, -H - EPS);
+        EXPECT_LE(box.y + box.h, H + EPS);
+        for (const engine::Rect& k : {sideW, headW}) EXPECT_FALSE(Overlap(box, k, EPS));
+        const engine::Vec2 nearest = bot->_collider->ClosestPoint({0, 0});
+        switch (r.lands) {
+            case Lands::OnEdge:  // the tip on the edge, across from the fish's nearest point
+                if (r.rotation == 180) {
+                    EXPECT_NEAR(tip.x, nearest.x, EPS);
+                    EXPECT_FLOAT_EQ(tip.y, -H);
+                } else {
+                    EXPECT_FLOAT_EQ(tip.x, r.at.x > 0 ? W : -W);
+                    EXPECT_NEAR(tip.y, nearest.y, EPS);
+                }
+                break;
+            case Lands::Above:  // the nearer way off the side plate
+                EXPECT_NEAR(tip.x, W, EPS);
+                EXPECT_NEAR(box.y, sideW.y + sideW.h, EPS);
+                break;
+            case Lands::Below:
+                EXPECT_NEAR(tip.x, W, EPS);
+                EXPECT_NEAR(box.y + box.h, sideW.y, EPS);
+                break;
+            case Lands::RightOf:  // off the head plate
+                EXPECT_NEAR(tip.y, H, EPS);
+                EXPECT_NEAR(box.x, headW.x + headW.w, EPS);
+                break;
+            case Lands::Corner:  // tucked into the corner: its box touches both edges
+                EXPECT_NEAR(r.at.x > 0 ? box.x + box.w : box.x, r.at.x > 0 ? W : -W, EPS);
+                EXPECT_NEAR(r.at.y > 0 ? box.y + box.h : box.y, r.at.y > 0 ? H : -H, EPS);
+                break;
+            case Lands::Hidden:
+                break;
+        }
+        bot->GetGameObject()->SetActive(false);  // out of the next rows' way
+    }
+    SetIndicatorKeepOut({});
+}
+
+// The plates' rects are kept from frame to frame: whatever moves, grows, turns, hides or re-parents
+// a plate (or the group it hangs in), the arrows keep clear of where it is now.
+TEST_F(PlayerTest, IndicatorFollowsEveryChangeOfAHudPlate) {
+    CameraFollow* cam = MakeCamera(7);
+    engine::GameObject* canvas = MakeCanvas();
+    engine::GameObject* group = engine::CreateUiObject("Group", canvas);
+    group->GetComponent<engine::RectTransform>()->StretchToParent();
+    engine::GameObject* other = engine::CreateUiObject("Other", canvas);
+    other->GetComponent<engine::RectTransform>()->StretchToParent();
+    other->GetTransform().SetLocalPosition({0, 120, 0});
+    engine::RectTransform* plate = HudPlate(group, {1, 0.5f}, {200, 300});
+    SetIndicatorKeepOut({plate});
+    Player* bot = BotWithArrow(cam, {40, 0.6f});  // behind the plate, nearer its top
+    engine::GameObject* arrow = bot->_indicator.Get();
+    auto* sr = arrow->GetComponent<engine::SpriteRenderer>();
+    const float nearest = bot->_collider->ClosestPoint({0, 0}).y;
+    auto reset = [&] {
+        plate->GetGameObject()->SetParent(group, false);
+        plate->GetGameObject()->SetActive(true);
+        plate->SetAnchors({1, 0.5f}, {1, 0.5f});
+        plate->SetPivot({1, 0.5f});
+        plate->SetSizeDelta({200, 300});
+        plate->SetVisualScale(1);
+        plate->GetTransform().SetLocalPosition({0, 0, 0});
+        plate->GetTransform().SetLocalRotation(0);
+        plate->GetTransform().SetLocalScale({1, 1, 1});
+        group->GetTransform().SetLocalPosition({0, 0, 0});
+    };
+    struct Row {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Row rows[] = {
+        {"size",
+         [&] {
+             plate->SetSizeDelta({200, 500});
+         }},
+        {"anchors",
+         [&] {
+             plate->SetAnchors({1, 0.6f}, {1, 0.6f});
+         }},
+        {"pivot",
+         [&] {
+             plate->SetPivot({1, 0.3f});
+         }},
+        {"visual scale", [&] { plate->SetVisualScale(1.4f); }},
+        {"place",
+         [&] {
+             plate->GetTransform().SetLocalPosition({0, 90, 0});
+         }},
+        {"turn", [&] { plate->GetTransform().SetLocalRotation(30); }},
+        {"scale",
+         [&] {
+             plate->GetTransform().SetLocalScale({1, 1.5f, 1});
+         }},
+        {"the group's place",
+         [&] {
+             group->GetTransform().SetLocalPosition({0, 60, 0});
+         }},
+        {"another parent", [&] { plate->GetGameObject()->SetParent(other, false); }},
+        {"hidden", [&] { plate->GetGameObject()->SetActive(false); }},
+    };
+    constexpr float EPS = 1e-4f;
+    auto expectClear = [&] {
+        const engine::Rect box = sr->WorldBounds();
+        if (!plate->GetGameObject()->ActiveInHierarchy()) {
+            EXPECT_NEAR(arrow->GetTransform().Position().y, nearest, EPS) << "not slid";
+            return;
+        }
+        const engine::Rect k = WorldRectOf(plate, cam);
+        EXPECT_FALSE(Overlap(box, k, EPS));
+        EXPECT_LT(std::min(std::fabs(box.y - (k.y + k.h)), std::fabs(box.y + box.h - k.y)), EPS)
+            << "just above or below the plate";
+    };
+    Tick();
+    const float before = arrow->GetTransform().Position().y;
+    expectClear();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.change);
+        r.apply();
+        Tick();
+        EXPECT_NE(arrow->GetTransform().Position().y, before) << "the arrow moved";
+        expectClear();
+        reset();
+        Tick();
+        EXPECT_EQ(arrow->GetTransform().Position().y, before) << "and back";
+    }
+    SetIndicatorKeepOut({});
 }
 
 TEST_F(PlayerTest, IndicatorWithoutABodyColliderSaysSo) {
