@@ -55,6 +55,21 @@ std::string NameOf(const Component* c) {
     return go ? "'" + go->Name() + "'" : std::string("'?'");
 }
 
+// A tree leaf holds its shape's box with room to spare, so a shape that swims, turns or grows a
+// little keeps its leaf and finds no new pairs: room on every side, and ahead of a move of up to
+// LEAF_LOOK_AHEAD per axis Box2D stretches the leaf by its own factor. A leaf that holds the box
+// but is wider than its room could ever make it (a fast move that stopped) is built again.
+constexpr float LEAF_MARGIN = 0.25f;
+constexpr float LEAF_LOOK_AHEAD = 0.25f;
+constexpr float LEAF_SLACK = LEAF_MARGIN + 5.0f * b2_aabbExtension + b2_aabbMultiplier * LEAF_LOOK_AHEAD;
+
+bool LeafStillFits(const b2AABB& leaf, const b2AABB& tight) {
+    return leaf.Contains(tight) && leaf.lowerBound.x >= tight.lowerBound.x - LEAF_SLACK &&
+           leaf.lowerBound.y >= tight.lowerBound.y - LEAF_SLACK &&
+           leaf.upperBound.x <= tight.upperBound.x + LEAF_SLACK &&
+           leaf.upperBound.y <= tight.upperBound.y + LEAF_SLACK;
+}
+
 b2AABB ToAabb(const Bounds2D& b) {
     b2AABB a;
     a.lowerBound.Set(b.min.x, b.min.y);
@@ -673,15 +688,17 @@ void PhysicsBackend::UpdateWorldShape(Collider2D* c) {
         DestroyLeaf(rt.proxyLayer, rt.proxy);
         rt.proxy = -1;
     }
-    // Unmoved shapes leave the tree alone (a zero-displacement move would drop the leaf's
-    // look-ahead and make it re-insert sooner).
+    // An unmoved shape is done: its leaf and its entry hold it already.
     if (rt.proxy >= 0 && now.NearlyEquals(rt.world, 0.0f)) {
         rt.world = now;
         return;
     }
     const Vec2 d = now.center - rt.world.center;
     rt.world = now;
-    const b2AABB box = ToAabb(rt.world.GetBounds());
+    const b2AABB tight = ToAabb(rt.world.GetBounds());
+    b2AABB box = tight;
+    box.lowerBound -= b2Vec2(LEAF_MARGIN, LEAF_MARGIN);
+    box.upperBound += b2Vec2(LEAF_MARGIN, LEAF_MARGIN);
     LayerTree& lt = TreeOf(rt.layer);
     if (rt.proxy < 0) {
         rt.proxy = lt.tree.CreateProxy(box, c);
@@ -694,8 +711,10 @@ void PhysicsBackend::UpdateWorldShape(Collider2D* c) {
         p.runtime = &rt;
         p.serial = rt.serial;
         Queue(c);
-    } else {
-        if (lt.tree.MoveProxy(rt.proxy, box, b2Vec2(d.x, d.y))) Queue(c);
+    } else if (!LeafStillFits(lt.tree.GetFatAABB(rt.proxy), tight)) {
+        const b2Vec2 ahead(std::clamp(d.x, -LEAF_LOOK_AHEAD, LEAF_LOOK_AHEAD),
+                           std::clamp(d.y, -LEAF_LOOK_AHEAD, LEAF_LOOK_AHEAD));
+        if (lt.tree.MoveProxy(rt.proxy, box, ahead)) Queue(c);
     }
     RefreshProxy(rt);
 }
