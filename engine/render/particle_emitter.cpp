@@ -65,12 +65,20 @@ void ParticleEmitter::SpawnOne() {
 
 void ParticleEmitter::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    for (Particle& p : _particles) {
-        p.age += dt;
-        p.velocity += _gravity * dt;
-        p.position += p.velocity * dt;
+    // One walk: each particle moves, and the ones still alive close up behind each other.
+    const Vec2 pull = _gravity * dt;
+    Particle* const first = _particles.data();
+    Particle* const end = first + _particles.size();
+    Particle* kept = first;
+    for (Particle* p = first; p != end; ++p) {
+        p->age += dt;
+        p->velocity += pull;
+        p->position += p->velocity * dt;
+        if (p->age >= p->lifetime) continue;
+        if (kept != p) *kept = *p;
+        ++kept;
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    _particles.resize(static_cast<size_t>(kept - first));
     if (!_playing) return;
     _playTime += dt;
     float emitTime = dt;
