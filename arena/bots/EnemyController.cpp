@@ -32,6 +32,18 @@ void EnemyController::OnCloned(const engine::CloneMap& map) {
     map.Remap(_sensor);
 }
 
+namespace {
+
+// The world rotation of a transform at local rotation local, summed as the transform sums it: its
+// parent's world rotation plus its own. The model's whole world frame is not worked out only for
+// its angle, which the turn changes straight after.
+float WorldRotationAt(const engine::Transform& t, float local) {
+    const engine::Transform* parent = t.Parent();
+    return parent ? parent->Rotation() + local : local;
+}
+
+}  // namespace
+
 Vec2 EnemyController::Position() const {
     return GetTransform().Position().xy();
 }
@@ -208,17 +220,14 @@ void EnemyController::Turn(int steps) {
     PlayerModel* model = _model.Get();
     if (!model) return;
     const engine::Transform& t = model->GetTransform();
-    const engine::Transform* parent = t.Parent();
     const float dt = engine::Time::DeltaTime();
-    float c = engine::WrapAngle360(t.Rotation());
+    float c = engine::WrapAngle360(WorldRotationAt(t, t.LocalRotation()));
     float angle = 0;
     bool turned = false;
     for (int i = 0; i < steps; ++i) {
-        if (turned) {
-            // The world rotation the model takes at local rotation angle, summed as its transform
-            // sums it: nothing reads the model between two steps, so it is turned once, at the end.
-            c = engine::WrapAngle360(parent ? parent->Rotation() + angle : angle);
-        }
+        // Nothing reads the model between two steps: the next one starts from the rotation the
+        // last would have given it, and the model is turned once, at the end.
+        if (turned) c = engine::WrapAngle360(WorldRotationAt(t, angle));
         const float target = _targetAngle.z;
         if (c == target) break;
         float d = engine::WrapAngle360(target - c);
