@@ -711,12 +711,16 @@ void PhysicsBackend::UpdateWorldShape(Collider2D* c) {
         p.runtime = &rt;
         p.serial = rt.serial;
         Queue(c);
-    } else if (!LeafStillFits(lt.tree.GetFatAABB(rt.proxy), tight)) {
+        RefreshProxy(rt);
+        return;
+    }
+    if (!LeafStillFits(lt.tree.GetFatAABB(rt.proxy), tight)) {
         const b2Vec2 ahead(std::clamp(d.x, -LEAF_LOOK_AHEAD, LEAF_LOOK_AHEAD),
                            std::clamp(d.y, -LEAF_LOOK_AHEAD, LEAF_LOOK_AHEAD));
         if (lt.tree.MoveProxy(rt.proxy, box, ahead)) Queue(c);
     }
-    RefreshProxy(rt);
+    // The rest of the leaf's entry is refreshed wherever the settings it copies change.
+    lt.At(rt.proxy).world = rt.world;
 }
 
 void PhysicsBackend::Queue(Collider2D* c) {
@@ -843,8 +847,9 @@ void PhysicsBackend::Step(float dt) {
         }
         PostStepBody(rb);
     }
-    for (Collider2D* c : _colliders)
-        if (c->_runtime->rigidbody) UpdateWorldShape(c);
+    // The shapes riding the bodies, found through the bodies rather than among every static one.
+    for (Rigidbody2D* rb : _bodies)
+        for (Collider2D* c : rb->_runtime->attached) UpdateWorldShape(c);
     ++_stats._steps;
 
     _entered.clear();
