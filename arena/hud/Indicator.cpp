@@ -24,10 +24,7 @@ using engine::Vec2;
 
 namespace {
 
-std::vector<engine::Ref<engine::RectTransform>>& KeepOut() {
-    static std::vector<engine::Ref<engine::RectTransform>> rects;
-    return rects;
-}
+std::vector<engine::Ref<engine::RectTransform>> g_keepOut;
 
 // One step of a HUD rect's way up to its canvas: the object and everything its canvas rect is laid
 // out from there (its layout settings, its local place, turn and scale). The same steps give the
@@ -67,13 +64,10 @@ struct KeepOutFrame {
     std::vector<LayoutStep> steps;    // every rect's way up one after another; a hidden one is a blank
     std::vector<LayoutStep> scratch;  // this frame's steps, before they are compared
 };
-KeepOutFrame& KeepOutCache() {
-    static KeepOutFrame cache;
-    return cache;
-}
+KeepOutFrame g_keepOutFrame;
 
 const KeepOutFrame& KeepOutCanvasRects() {
-    KeepOutFrame& cache = KeepOutCache();
+    KeepOutFrame& cache = g_keepOutFrame;
     const engine::Engine* engine = &engine::Engine::Current();
     const int64_t frame = engine::Time::FrameCount();
     if (cache.engine == engine && cache.frame == frame) return cache;
@@ -83,7 +77,7 @@ const KeepOutFrame& KeepOutCanvasRects() {
     // The steps RectTransform::Frame walks: from the rect up to the first object with a canvas or
     // without a parent, which stands for the whole area.
     cache.scratch.clear();
-    for (const auto& ref : KeepOut()) {
+    for (const auto& ref : g_keepOut) {
         const engine::RectTransform* rt = ref.Get();
         if (!rt || !rt->GetGameObject()->ActiveInHierarchy()) {
             cache.scratch.emplace_back();
@@ -100,7 +94,7 @@ const KeepOutFrame& KeepOutCanvasRects() {
     static uint64_t generations = 0;  // never reset, so a view never mistakes new rects for old
     cache.generation = ++generations;
     cache.rects.clear();
-    for (const auto& ref : KeepOut())
+    for (const auto& ref : g_keepOut)
         if (const engine::RectTransform* rt = ref.Get(); rt && rt->GetGameObject()->ActiveInHierarchy())
             cache.rects.push_back(rt->CanvasRect());
     return cache;
@@ -113,10 +107,10 @@ struct KeepOutView {
     uint32_t key[4]{};
     std::vector<Rect> rects;
 };
+KeepOutView g_keepOutView;
 
-const std::vector<Rect>& KeepOutWorldRects(Vec2 c, float w, float h) {
-    static KeepOutView view;
-    const KeepOutFrame& canvas = KeepOutCanvasRects();
+const std::vector<Rect>& KeepOutWorldRects(const KeepOutFrame& canvas, Vec2 c, float w, float h) {
+    KeepOutView& view = g_keepOutView;
     const uint32_t key[4] = {std::bit_cast<uint32_t>(c.x), std::bit_cast<uint32_t>(c.y),
                              std::bit_cast<uint32_t>(w), std::bit_cast<uint32_t>(h)};
     if (view.generation == canvas.generation && std::equal(key, key + 4, view.key)) return view.rects;
@@ -131,14 +125,15 @@ const std::vector<Rect>& KeepOutWorldRects(Vec2 c, float w, float h) {
     return view.rects;
 }
 
+std::vector<std::pair<float, float>> g_blocked;
+
 // Slides a picture of half size `half` centred at `centre` along one axis to the nearest place clear
 // of every HUD rect (world units) that lies within [lo, hi]; left where it is when there is none.
 Vec2 SlideClear(Vec2 centre, float half, bool alongY, float lo, float hi, const std::vector<Rect>& hud) {
-    // The stretches of the axis the HUD blocks for a picture at this height (or column), merged.
-    // Every arrow asks every frame: the lists keep their room.
-    static std::vector<std::pair<float, float>> blocked, merged;
+    // The stretches of the axis the HUD blocks for a picture at this height (or column), in order;
+    // touching ones are merged below. Every arrow asks every frame: the list keeps its room.
+    std::vector<std::pair<float, float>>& blocked = g_blocked;
     blocked.clear();
-    merged.clear();
     for (const Rect& k : hud) {
         const float crossLo = alongY ? k.x : k.y, crossHi = crossLo + (alongY ? k.w : k.h);
         const float cross = alongY ? centre.x : centre.y;
@@ -146,15 +141,13 @@ Vec2 SlideClear(Vec2 centre, float half, bool alongY, float lo, float hi, const 
         const float kLo = alongY ? k.y : k.x, kHi = kLo + (alongY ? k.h : k.w);
         blocked.emplace_back(kLo - half, kHi + half);
     }
+    if (blocked.empty()) return centre;
     std::sort(blocked.begin(), blocked.end());
-    for (const auto& b : blocked) {
-        if (!merged.empty() && b.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, b.second);
-        else
-            merged.push_back(b);
-    }
     float& v = alongY ? centre.y : centre.x;
-    for (const auto& [from, to] : merged) {
+    for (size_t i = 0; i < blocked.size();) {
+        const float from = blocked[i].first;
+        float to = blocked[i].second;
+        for (++i; i < blocked.size() && blocked[i].first <= to; ++i) to = std::max(to, blocked[i].second);
         if (v <= from || v >= to) continue;
         const bool downOk = from >= lo, upOk = to <= hi;
         if (downOk && (!upOk || v - from <= to - v))
@@ -177,9 +170,9 @@ void Indicator::SetInfoIndicator(int type) {
 }
 
 void SetIndicatorKeepOut(std::vector<engine::RectTransform*> hud) {
-    KeepOutCache() = {};
-    KeepOut().clear();
-    for (engine::RectTransform* rt : hud) KeepOut().emplace_back(rt);
+    g_keepOutFrame = {};
+    g_keepOut.clear();
+    for (engine::RectTransform* rt : hud) g_keepOut.emplace_back(rt);
 }
 
 bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, const CameraFollow* camera,
@@ -236,7 +229,7 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
             t.SetRotation(180);
     }
     // The HUD is read at the frame's first arrow, shown or not, as the frame's one look at it.
-    KeepOutCanvasRects();
+    const KeepOutFrame& keepOut = KeepOutCanvasRects();
     // A hidden arrow is not drawn: where it would sit is worked out when it shows again.
     if (!shown) return visible;
 
@@ -255,7 +248,7 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     const engine::Vec3 scale = t.LossyScale();
     const float side = std::max(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y));
     const float half = side * 0.5f, gap = side * TIP_GAP;
-    const std::vector<Rect>& hud = KeepOutWorldRects(c, w, h);
+    const std::vector<Rect>& hud = KeepOutWorldRects(keepOut, c, w, h);
     const float lo = half + gap;
     if (turn) {
         sr->SetPivot({0.5f, 1.0f + TIP_GAP});
