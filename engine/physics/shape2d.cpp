@@ -38,43 +38,12 @@ Shape2D Shape2D::Box(const Affine2D& frame, Vec2 offset, Vec2 size, float minEdg
     return s;
 }
 
-Shape2D Shape2D::Moved(Vec2 t, float cs, float sn) const {
-    auto move = [&](Vec2 p) { return Vec2{cs * p.x - sn * p.y + t.x, sn * p.x + cs * p.y + t.y}; };
-    Shape2D s = *this;
-    s.center = move(center);
-    if (!isCircle)
-        for (Vec2& p : s.points) p = move(p);
-    return s;
-}
-
-Bounds2D Shape2D::GetBounds() const {
-    if (isCircle) return {center - Vec2{radius, radius}, center + Vec2{radius, radius}};
-    Bounds2D b{points[0], points[0]};
-    for (const Vec2& p : points) {
-        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
-        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
-    }
-    return b;
-}
-
 bool Shape2D::IsFinite() const {
     auto ok = [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
     if (!ok(center) || !std::isfinite(radius)) return false;
     if (!isCircle)
         for (const Vec2& p : points)
             if (!ok(p)) return false;
-    return true;
-}
-
-bool Shape2D::NearlyEquals(const Shape2D& o, float eps) const {
-    if (isCircle != o.isCircle) return false;
-    auto near = [eps](float x, float y) {
-        return std::fabs(x - y) <= eps * (1.0f + std::max(std::fabs(x), std::fabs(y)));
-    };
-    auto nearV = [&](Vec2 x, Vec2 y) { return near(x.x, y.x) && near(x.y, y.y); };
-    if (isCircle) return nearV(center, o.center) && near(radius, o.radius);
-    for (int i = 0; i < 4; ++i)
-        if (!nearV(points[i], o.points[i])) return false;
     return true;
 }
 

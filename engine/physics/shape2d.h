@@ -2,6 +2,9 @@
 // Plain 2D geometry for the physics layer: affine frames, circle and convex-quad shapes, and exact
 // overlap / nearest-point tests. Queries and trigger checks use these rather than Box2D's contact
 // skin, so "touching" means the shapes really meet.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/affine.h"
 #include "engine/core/math.h"
 
@@ -45,5 +48,38 @@ bool ShapesOverlap(const Shape2D& a, const Shape2D& b);
 // Nearest point of the shape's area to p; p itself when inside.
 Vec2 ClosestPointOnShape(const Shape2D& s, Vec2 p);
 bool ShapeContains(const Shape2D& s, Vec2 p);
+
+// ---- inline members: the physics step moves and measures every shape riding a body ----
+
+inline Shape2D Shape2D::Moved(Vec2 t, float cs, float sn) const {
+    auto move = [&](Vec2 p) { return Vec2{cs * p.x - sn * p.y + t.x, sn * p.x + cs * p.y + t.y}; };
+    Shape2D s = *this;
+    s.center = move(center);
+    if (!isCircle)
+        for (Vec2& p : s.points) p = move(p);
+    return s;
+}
+
+inline Bounds2D Shape2D::GetBounds() const {
+    if (isCircle) return {center - Vec2{radius, radius}, center + Vec2{radius, radius}};
+    Bounds2D b{points[0], points[0]};
+    for (const Vec2& p : points) {
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    return b;
+}
+
+inline bool Shape2D::NearlyEquals(const Shape2D& o, float eps) const {
+    if (isCircle != o.isCircle) return false;
+    auto near = [eps](float x, float y) {
+        return std::fabs(x - y) <= eps * (1.0f + std::max(std::fabs(x), std::fabs(y)));
+    };
+    auto nearV = [&](Vec2 x, Vec2 y) { return near(x.x, y.x) && near(x.y, y.y); };
+    if (isCircle) return nearV(center, o.center) && near(radius, o.radius);
+    for (int i = 0; i < 4; ++i)
+        if (!nearV(points[i], o.points[i])) return false;
+    return true;
+}
 
 }  // namespace engine

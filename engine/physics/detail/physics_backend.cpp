@@ -699,28 +699,30 @@ void PhysicsBackend::UpdateWorldShape(Collider2D* c) {
     b2AABB box = tight;
     box.lowerBound -= b2Vec2(LEAF_MARGIN, LEAF_MARGIN);
     box.upperBound += b2Vec2(LEAF_MARGIN, LEAF_MARGIN);
-    LayerTree& lt = TreeOf(rt.layer);
-    if (rt.proxy < 0) {
-        rt.proxy = lt.tree.CreateProxy(box, c);
-        rt.proxyLayer = rt.layer;
-        const size_t leaf = static_cast<size_t>(rt.proxy);
-        if (leaf >= lt.proxies.size()) lt.proxies.resize(std::max(leaf + 1, 2 * lt.proxies.size()));
-        Proxy& p = lt.At(rt.proxy);
-        p = Proxy{};
-        p.collider = c;
-        p.runtime = &rt;
-        p.serial = rt.serial;
-        Queue(c);
-        RefreshProxy(rt);
+    if (rt.proxy >= 0) {
+        // The leaf lies in the tree of its layer already.
+        LayerTree& lt = *_trees[static_cast<size_t>(rt.proxyLayer)];
+        if (!LeafStillFits(lt.tree.GetFatAABB(rt.proxy), tight)) {
+            const b2Vec2 ahead(std::clamp(d.x, -LEAF_LOOK_AHEAD, LEAF_LOOK_AHEAD),
+                               std::clamp(d.y, -LEAF_LOOK_AHEAD, LEAF_LOOK_AHEAD));
+            if (lt.tree.MoveProxy(rt.proxy, box, ahead)) Queue(c);
+        }
+        // The rest of the leaf's entry is refreshed wherever the settings it copies change.
+        lt.At(rt.proxy).world = rt.world;
         return;
     }
-    if (!LeafStillFits(lt.tree.GetFatAABB(rt.proxy), tight)) {
-        const b2Vec2 ahead(std::clamp(d.x, -LEAF_LOOK_AHEAD, LEAF_LOOK_AHEAD),
-                           std::clamp(d.y, -LEAF_LOOK_AHEAD, LEAF_LOOK_AHEAD));
-        if (lt.tree.MoveProxy(rt.proxy, box, ahead)) Queue(c);
-    }
-    // The rest of the leaf's entry is refreshed wherever the settings it copies change.
-    lt.At(rt.proxy).world = rt.world;
+    LayerTree& lt = TreeOf(rt.layer);
+    rt.proxy = lt.tree.CreateProxy(box, c);
+    rt.proxyLayer = rt.layer;
+    const size_t leaf = static_cast<size_t>(rt.proxy);
+    if (leaf >= lt.proxies.size()) lt.proxies.resize(std::max(leaf + 1, 2 * lt.proxies.size()));
+    Proxy& p = lt.At(rt.proxy);
+    p = Proxy{};
+    p.collider = c;
+    p.runtime = &rt;
+    p.serial = rt.serial;
+    Queue(c);
+    RefreshProxy(rt);
 }
 
 void PhysicsBackend::Queue(Collider2D* c) {
