@@ -49,7 +49,10 @@ void CameraFollow::LateUpdate() {
 }
 
 engine::Vec2 CameraFollow::Place() const {
-    const engine::Vec2 at = GetTransform().Position().xy();
+    return PlaceAt(GetTransform().Position().xy());
+}
+
+engine::Vec2 CameraFollow::PlaceAt(engine::Vec2 at) const {
     return _placed && at == _shown ? _place : at;
 }
 

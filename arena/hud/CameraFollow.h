@@ -44,6 +44,8 @@ public:
     // shows the picture, which may stand up to _borderReveal further out; a transform moved by
     // anyone else is the place itself.
     engine::Vec2 Place() const;
+    // The same with the transform's place already at hand.
+    engine::Vec2 PlaceAt(engine::Vec2 at) const;
     void ZoomCamera(bool isZoomIn);
 
     // The canvas rect (1920x1080, y up) a fish and its name tag cover on screen through the main

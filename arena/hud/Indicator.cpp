@@ -100,46 +100,53 @@ const KeepOutFrame& KeepOutCanvasRects() {
     return cache;
 }
 
-// The HUD's rects in world space for one view (its centre and half extents): every arrow of a
-// frame looks through the same view, so they are worked out once for it.
+// A HUD rect in world space as an arrow sliding along one axis meets it: its stretch across that
+// axis, and the stretch along it that it blocks.
+struct Band {
+    float crossLo, crossHi, lo, hi;
+};
+
+// The HUD's rects in world space for one view (its centre and half extents), for slides along x
+// and along y: every arrow of a frame looks through the same view, so they are worked out once.
 struct KeepOutView {
     uint64_t generation = 0;
     uint32_t key[4]{};
-    std::vector<Rect> rects;
+    std::vector<Band> along[2];  // [0]: slides along x, [1]: along y
 };
 KeepOutView g_keepOutView;
 
-const std::vector<Rect>& KeepOutWorldRects(const KeepOutFrame& canvas, Vec2 c, float w, float h) {
+const KeepOutView& KeepOutWorldRects(const KeepOutFrame& canvas, Vec2 c, float w, float h) {
     KeepOutView& view = g_keepOutView;
     const uint32_t key[4] = {std::bit_cast<uint32_t>(c.x), std::bit_cast<uint32_t>(c.y),
                              std::bit_cast<uint32_t>(w), std::bit_cast<uint32_t>(h)};
-    if (view.generation == canvas.generation && std::equal(key, key + 4, view.key)) return view.rects;
+    if (view.generation == canvas.generation && std::equal(key, key + 4, view.key)) return view;
     view.generation = canvas.generation;
     std::copy(key, key + 4, view.key);
-    view.rects.clear();
+    view.along[0].clear();
+    view.along[1].clear();
     for (const Rect& r : canvas.rects) {
         const float sx = 2 * w / engine::Canvas::REFERENCE_WIDTH,
                     sy = 2 * h / engine::Canvas::REFERENCE_HEIGHT;
-        view.rects.push_back({c.x - w + r.x * sx, c.y - h + r.y * sy, r.w * sx, r.h * sy});
+        const Rect k{c.x - w + r.x * sx, c.y - h + r.y * sy, r.w * sx, r.h * sy};
+        view.along[0].push_back({k.y, k.y + k.h, k.x, k.x + k.w});
+        view.along[1].push_back({k.x, k.x + k.w, k.y, k.y + k.h});
     }
-    return view.rects;
+    return view;
 }
 
 std::vector<std::pair<float, float>> g_blocked;
 
 // Slides a picture of half size `half` centred at `centre` along one axis to the nearest place clear
 // of every HUD rect (world units) that lies within [lo, hi]; left where it is when there is none.
-Vec2 SlideClear(Vec2 centre, float half, bool alongY, float lo, float hi, const std::vector<Rect>& hud) {
+Vec2 SlideClear(Vec2 centre, float half, bool alongY, float lo, float hi, const KeepOutView& hud) {
     // The stretches of the axis the HUD blocks for a picture at this height (or column), in order;
     // touching ones are merged below. Every arrow asks every frame: the list keeps its room.
     std::vector<std::pair<float, float>>& blocked = g_blocked;
     blocked.clear();
-    for (const Rect& k : hud) {
-        const float crossLo = alongY ? k.x : k.y, crossHi = crossLo + (alongY ? k.w : k.h);
-        const float cross = alongY ? centre.x : centre.y;
-        if (cross + half <= crossLo || cross - half >= crossHi) continue;
-        const float kLo = alongY ? k.y : k.x, kHi = kLo + (alongY ? k.h : k.w);
-        blocked.emplace_back(kLo - half, kHi + half);
+    const float cross = alongY ? centre.x : centre.y;
+    for (const Band& k : hud.along[alongY ? 1 : 0]) {
+        if (cross + half <= k.crossLo || cross - half >= k.crossHi) continue;
+        blocked.emplace_back(k.lo - half, k.hi + half);
     }
     if (blocked.empty()) return centre;
     std::sort(blocked.begin(), blocked.end());
@@ -188,7 +195,7 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     }
     // The picture's centre, which may reach past the camera's place near the arena's walls.
     const Vec2 c = camera->GetTransform().Position().xy();
-    const Vec2 place = camera->Place();
+    const Vec2 place = camera->PlaceAt(c);
     // One look at the shape for both questions (ClosestPoint walks the transforms each time); a
     // point that is not a number goes the long way, which says so.
     const engine::Shape2D shape = collider->WorldShape();
@@ -248,7 +255,7 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     const engine::Vec3 scale = t.LossyScale();
     const float side = std::max(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y));
     const float half = side * 0.5f, gap = side * TIP_GAP;
-    const std::vector<Rect>& hud = KeepOutWorldRects(keepOut, c, w, h);
+    const KeepOutView& hud = KeepOutWorldRects(keepOut, c, w, h);
     const float lo = half + gap;
     if (turn) {
         sr->SetPivot({0.5f, 1.0f + TIP_GAP});
