@@ -777,6 +777,36 @@ TEST_F(RenderTest, HigherTrackWinsAChannelBothDrive) {
     EXPECT_NEAR(f.tail->GetTransform().LocalRotation(), 28, 1e-3f);
 }
 
+TEST_F(RenderTest, APlayingTrackFollowsTheClipItsNameFindsAsClipsComeAndChange) {
+    Fish f = MakeFish(engine);
+    f.anim->PlayAnimation(0, "swim", true);
+    f.anim->Advance(0.25f);
+    ASSERT_NEAR(f.tail->GetTransform().LocalRotation(), 28, 1e-3f);
+    auto hold = [](float degrees) {
+        return AnimationClip{"swim", 1, {{"tail", AnimProperty::Rotation, {{0, degrees}}}}};
+    };
+    // The tail rests at 10 degrees; each clip holds it at an offset.
+    f.anim->AddClip(hold(90));
+    f.anim->Advance(0.1f);
+    EXPECT_FLOAT_EQ(f.tail->GetTransform().LocalRotation(), 100)
+        << "a clip of its own comes before the declared one";
+    f.anim->AddClip(hold(45));
+    f.anim->Advance(0.1f);
+    EXPECT_FLOAT_EQ(f.tail->GetTransform().LocalRotation(), 55) << "replaced under the same name";
+    for (int i = 0; i < 20; ++i) f.anim->AddClip({"extra " + std::to_string(i), 1, {}});
+    f.anim->Advance(0.1f);
+    EXPECT_FLOAT_EQ(f.tail->GetTransform().LocalRotation(), 55) << "found again after the list grew";
+
+    GameObject* copy = engine.Instantiate(*f.root);
+    auto* anim = copy->GetComponent<SkeletalAnimation>();
+    GameObject* copyTail = copy->FindChild("body")->FindChild("tail");
+    f.anim->AddClip(hold(-30));
+    f.anim->Advance(0.1f);
+    anim->Advance(0.1f);
+    EXPECT_FLOAT_EQ(f.tail->GetTransform().LocalRotation(), -20);
+    EXPECT_FLOAT_EQ(copyTail->GetTransform().LocalRotation(), 55) << "the copy plays its own clip";
+}
+
 TEST_F(RenderTest, UnknownClipIsLoggedAndTheTrackKept) {
     Fish f = MakeFish(engine);
     f.anim->PlayAnimation(0, "swim", true);
