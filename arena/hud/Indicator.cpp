@@ -87,8 +87,10 @@ const KeepOutFrame& KeepOutCanvasRects() {
              o = o->Parent())
             ReadStep(o, cache.scratch.emplace_back());
     }
+    // An empty list has no room to compare (and memcmp takes no null pointer).
     if (sameEngine && cache.scratch.size() == cache.steps.size() &&
-        std::memcmp(cache.scratch.data(), cache.steps.data(), cache.steps.size() * sizeof(LayoutStep)) == 0)
+        (cache.steps.empty() ||
+         std::memcmp(cache.scratch.data(), cache.steps.data(), cache.steps.size() * sizeof(LayoutStep)) == 0))
         return cache;
     std::swap(cache.steps, cache.scratch);
     static uint64_t generations = 0;  // never reset, so a view never mistakes new rects for old
