@@ -184,7 +184,9 @@ void Component::StopAllCoroutines() {
 GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name)) {}
 
 GameObject::~GameObject() {
-    ComponentsChanged();
+    // The objects above may be gone already (a scene going down frees them in no order): no
+    // version walk here; whoever detached this object counted the change.
+    ForgetLookups();
     // Whoever still watches this object hears that it is gone and lets go of it.
     for (const PoseWatch& w : _poseWatchers) {
         w.watcher->_watching[w.entry].obj = nullptr;
@@ -220,13 +222,23 @@ void GameObject::RefreshCullGroup() {
     for (GameObject* child : _children) child->RefreshCullGroup();
 }
 
+namespace {
+uint64_t g_hierarchyClock = 0;
+}
+
+void GameObject::HierarchyChanged() {
+    const uint64_t version = ++g_hierarchyClock;
+    for (GameObject* o = this; o; o = o->_parent) o->_hierarchyVersion = version;
+}
+
 void GameObject::DetachFromSiblings() {
     auto& list = _parent ? _parent->_children : _scene->_roots;
     for (size_t i = list.size(); i-- > 0;)
         if (list[i] == this) {
             list.erase(list.begin() + static_cast<long>(i));
-            return;
+            break;
         }
+    if (_parent) _parent->HierarchyChanged();
 }
 
 // ---- PoseWatcher ----
@@ -369,10 +381,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         }
     }
     _parent = parent;
-    if (parent)
+    if (parent) {
         parent->_children.push_back(this);
-    else
+        parent->HierarchyChanged();
+    } else {
         _scene->_roots.push_back(this);
+    }
     RefreshCullGroup();
     // Whatever is built from the chain above this object has a new chain now.
     _transform.Changed();
@@ -402,6 +416,7 @@ void GameObject::SetSiblingIndex(size_t index) {
     if (it == list.end()) return;
     list.erase(it);
     list.insert(list.begin() + static_cast<long>(std::min(index, list.size())), this);
+    if (_parent) _parent->HierarchyChanged();
 }
 
 size_t GameObject::SiblingIndex() const {
@@ -436,6 +451,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
     raw->_cullGroup = raw->_ownCullGroup ? raw->_ownCullGroup : parent ? parent->_cullGroup : nullptr;
     if (parent) {
         parent->_children.push_back(raw);
+        parent->HierarchyChanged();
         raw->_activeInHierarchy = parent->_activeInHierarchy && raw->_activeSelf;
     } else {
         _roots.push_back(raw);

@@ -306,6 +306,12 @@ public:
     // date as groups come and go and objects change parent.
     const CullingGroup* CullGroup() const { return _cullGroup; }
 
+    // Changes whenever a child or a component of this object, or of any object below it, comes,
+    // goes or changes place: what is built from the subtree's shape holds while it stays the same.
+    // Versions come from one clock, so a value never returns; 0 means the object never had a child
+    // or a component.
+    uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+
 private:
     friend class Scene;
     friend class Component;
@@ -324,9 +330,15 @@ private:
     void DetachFromSiblings();
     // The component list changed: what GetComponent found no longer holds.
     void ComponentsChanged() {
+        ForgetLookups();
+        HierarchyChanged();
+    }
+    void ForgetLookups() {
         _inlineLookups = 0;
         _lookups.clear();
     }
+    // This object's children or components changed: it and those above it take a new version.
+    void HierarchyChanged();
 
     Scene* _scene;
     std::string _name;
@@ -358,6 +370,7 @@ private:
     mutable std::vector<PoseWatch> _poseWatchers;
     const CullingGroup* _ownCullGroup = nullptr;
     const CullingGroup* _cullGroup = nullptr;
+    uint64_t _hierarchyVersion = 0;
 };
 
 class Scene {

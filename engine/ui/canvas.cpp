@@ -135,14 +135,14 @@ Vec2 Canvas::PixelsToCanvas(Vec2 p, Rect vp) {
 
 void Canvas::Layout() {
     GameObject* root = GetGameObject();
-    if (root->ActiveInHierarchy()) LayoutRebuild::ForceRebuildLayout(root);
+    if (root->ActiveInHierarchy()) _layout.Rebuild(root);
 }
 
 void Canvas::Draw(RenderDevice& device) {
     _stats = {};
     GameObject* root = GetGameObject();
     if (!root->ActiveInHierarchy()) return;
-    LayoutRebuild::ForceRebuildLayout(root);
+    _layout.Rebuild(root);
     Rect vp = device.Viewport();
     if (!(vp.w > 0) || !(vp.h > 0)) return;
     UiDrawContext ctx{device, vp, vp.w / REFERENCE_WIDTH};

@@ -7,6 +7,7 @@
 
 #include "engine/render/render_device.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -50,11 +51,14 @@ public:
         int nodes = 0;
     };
     const DrawStats& LastDraw() const { return _stats; }
+    // The way Layout walks to the canvas's layout groups and size fitters.
+    const LayoutPlan& GetLayoutPlan() const { return _layout; }
 
 private:
     int _sortOrder = 0;
     uint64_t _serial = 0;
     DrawStats _stats;
+    LayoutPlan _layout;  // not copied: a copy walks its own objects
 };
 
 // A canvas object under parent (null: a root of the active scene).

@@ -1,6 +1,7 @@
 #include "engine/ui/layout.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace engine {
 
@@ -33,11 +34,20 @@ void FitSize(GameObject* obj) {
         rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, want.y);
 }
 
+bool Drives(const GameObject* obj) {
+    return obj->GetComponent<ContentSizeFitter>() || obj->GetComponent<LayoutGroup>();
+}
+
+// What the rebuild does at one object, once everything below it is done.
+void Drive(GameObject* obj) {
+    FitSize(obj);
+    if (auto* group = obj->GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+}
+
 void Rebuild(GameObject* obj) {
     for (GameObject* ch : obj->Children())
         if (ch->ActiveSelf()) Rebuild(ch);
-    FitSize(obj);
-    if (auto* group = obj->GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+    Drive(obj);
 }
 
 }  // namespace
@@ -72,6 +82,56 @@ Vec2 LayoutRebuild::PreferredSize(const GameObject* obj) {
 
 void LayoutRebuild::ForceRebuildLayout(GameObject* obj) {
     if (obj) Rebuild(obj);
+}
+
+bool LayoutPlan::ByObject(const Dropped& a, const Dropped& b) {
+    return std::less<const GameObject*>{}(a.first, b.first);
+}
+
+void LayoutPlan::Rebuild(GameObject* root) {
+    if (!root) return;
+    if (root != _root || root->HierarchyVersion() != _version || _steps.empty()) {
+        if (root != _root) _dropped.clear();
+        _steps.clear();
+        _nextDropped.clear();
+        Plan(root);
+        std::sort(_nextDropped.begin(), _nextDropped.end(), ByObject);
+        _dropped.swap(_nextDropped);
+        _root = root;
+        _version = root->HierarchyVersion();
+    }
+    Run(0);
+}
+
+// Pre-order, every child whatever its active state (that is read at run time). A subtree with
+// nothing that drives a layout is dropped, except for the root; one dropped last time is dropped
+// again without a look inside while its version stays the same.
+void LayoutPlan::Plan(GameObject* obj) {
+    const size_t at = _steps.size();
+    const uint64_t version = obj->HierarchyVersion();
+    if (at > 0) {
+        auto it = std::lower_bound(_dropped.begin(), _dropped.end(), Dropped{obj, 0}, ByObject);
+        if (it != _dropped.end() && it->first == obj && it->second == version) {
+            _nextDropped.push_back(*it);
+            return;
+        }
+    }
+    _steps.push_back({obj, 0, Drives(obj)});
+    for (GameObject* ch : obj->Children()) Plan(ch);
+    if (at > 0 && !_steps[at].drives && _steps.size() == at + 1) {
+        _steps.pop_back();
+        _nextDropped.push_back({obj, version});
+        return;
+    }
+    _steps[at].end = static_cast<uint32_t>(_steps.size());
+}
+
+// Children first, in order, the active ones only: the walk ForceRebuildLayout makes.
+void LayoutPlan::Run(size_t step) {
+    const size_t end = _steps[step].end;
+    for (size_t j = step + 1; j < end; j = _steps[j].end)
+        if (_steps[j].obj->ActiveSelf()) Run(j);
+    if (_steps[step].drives) Drive(_steps[step].obj);
 }
 
 Vec2 LayoutGroup::PreferredSize() const {

@@ -3,6 +3,10 @@
 // (content size fitters) and per-object overrides (layout elements). Canvases rebuild their layout
 // before every draw; ForceRebuildLayout does it at once, for code that reads positions right after
 // changing content.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 
@@ -92,6 +96,34 @@ public:
     static Vec2 PreferredSize(const GameObject* obj);
     // True when the object takes part in its parent's layout group.
     static bool InLayout(const GameObject* obj);
+};
+
+// What a canvas rebuilds every frame: the same as ForceRebuildLayout on its root, in the same
+// order, but walking only the objects on the way to a layout group or a size fitter. The way is
+// found again whenever the subtree's children or components change, looking only into the parts
+// whose version moved.
+class LayoutPlan {
+public:
+    void Rebuild(GameObject* root);
+    // Objects the last rebuild walked through (the root included).
+    size_t StepCount() const { return _steps.size(); }
+
+private:
+    struct Step {
+        GameObject* obj;
+        uint32_t end;  // one past the last step of this object's subtree
+        bool drives;   // has a layout group or a size fitter
+    };
+    void Plan(GameObject* obj);
+    void Run(size_t step);
+
+    std::vector<Step> _steps;
+    const GameObject* _root = nullptr;
+    uint64_t _version = 0;
+    // Subtrees the plan left out, with their versions then, by object.
+    using Dropped = std::pair<const GameObject*, uint64_t>;
+    static bool ByObject(const Dropped& a, const Dropped& b);
+    std::vector<Dropped> _dropped, _nextDropped;
 };
 
 }  // namespace engine
