@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 Vec2 CurrentSize(const GameObject* obj) {
-    Rect r = RectTransform::FrameOf(obj).rect;
+    Rect r = RectTransform::RectOf(obj);
     return {r.w, r.h};
 }
 
@@ -64,7 +64,7 @@ Vec2 LayoutRebuild::PreferredSize(const GameObject* obj) {
     if (const LayoutGroup* g = obj->GetComponent<LayoutGroup>(); g && g->Enabled()) {
         size = g->PreferredSize();
         known = true;
-    } else {
+    } else if (obj->GetComponent<Graphic>()) {  // most objects have none: no casts over their components
         for (const auto& c : obj->Components())
             if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->Enabled()) {
                 Vec2 s = gr->PreferredSize();
@@ -135,12 +135,17 @@ void LayoutPlan::Run(size_t step) {
 }
 
 Vec2 LayoutGroup::PreferredSize() const {
+    return Measure(nullptr);
+}
+
+Vec2 LayoutGroup::Measure(std::vector<Vec2>* slots) const {
     const bool horizontal = _axis == Axis::Horizontal;
     float main = 0, cross = 0;
     int n = 0;
     for (const GameObject* ch : GetGameObject()->Children()) {
         if (!LayoutRebuild::InLayout(ch)) continue;
         Vec2 s = SlotSize(ch, _controlChildSize);
+        if (slots) slots->push_back(s);
         main += horizontal ? s.x : s.y;
         cross = std::max(cross, horizontal ? s.y : s.x);
         ++n;
@@ -152,12 +157,16 @@ Vec2 LayoutGroup::PreferredSize() const {
 
 void LayoutGroup::Arrange() {
     GameObject* self = GetGameObject();
-    const Rect rect = RectTransform::FrameOf(self).rect;
+    const Rect rect = RectTransform::RectOf(self);
     const bool horizontal = _axis == Axis::Horizontal;
     const int a = static_cast<int>(_childAlignment);
     const float alignX = (a % 3) * 0.5f, alignY = (a / 3) * 0.5f;  // 0 left/top .. 1 right/bottom
 
-    const Vec2 content = PreferredSize();
+    // The children's slots as the content size measured them: nothing the loop below changes on
+    // one child moves another's slot.
+    _slots.clear();
+    const Vec2 content = Measure(&_slots);
+    size_t slot = 0;
     const float innerW = rect.w - _padding.left - _padding.right;
     const float innerH = rect.h - _padding.top - _padding.bottom;
     // Offsets from the rect's top-left corner, y measured downwards.
@@ -167,8 +176,12 @@ void LayoutGroup::Arrange() {
     for (GameObject* ch : self->Children()) {
         if (!LayoutRebuild::InLayout(ch)) continue;
         auto* rt = ch->GetComponent<RectTransform>();
-        if (!rt) rt = ch->AddComponent<RectTransform>();
-        Vec2 s = SlotSize(ch, _controlChildSize);
+        Vec2 s = _slots[slot++];
+        if (!rt) {
+            // Its rect was its parent's until now: measure it again with the rect transform.
+            rt = ch->AddComponent<RectTransform>();
+            s = SlotSize(ch, _controlChildSize);
+        }
         float x, y;
         if (horizontal) {
             x = cursor;

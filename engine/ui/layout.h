@@ -41,11 +41,15 @@ protected:
     explicit LayoutGroup(Axis axis) : _axis(axis) {}
 
 private:
+    // PreferredSize, keeping each child's slot size in slots when given.
+    Vec2 Measure(std::vector<Vec2>* slots) const;
+
     Axis _axis;
     Padding _padding;
     float _spacing = 0;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
     bool _controlChildSize = false;
+    std::vector<Vec2> _slots;  // Arrange's room for the slot sizes
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {

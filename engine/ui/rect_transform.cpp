@@ -83,6 +83,21 @@ UiFrame RectTransform::FrameOf(const GameObject* obj) {
     return ChildFrame(FrameOf(obj->Parent()), obj);
 }
 
+Rect RectTransform::RectOf(const GameObject* obj) {
+    if (!obj || !obj->Parent() || obj->GetComponent<Canvas>()) return UiFrame::Root().rect;
+    const Rect parent = RectOf(obj->Parent());
+    // Place's size and ChildFrame's rect, step for step.
+    const RectTransform* rt = obj->GetComponent<RectTransform>();
+    const Vec2 aMinF = rt ? rt->_anchorMin : Vec2{0, 0};
+    const Vec2 aMaxF = rt ? rt->_anchorMax : Vec2{1, 1};
+    const Vec2 pivot = rt ? rt->_pivot : Vec2{0.5f, 0.5f};
+    const Vec2 delta = rt ? rt->_sizeDelta : Vec2{0, 0};
+    const Vec2 aMin{parent.x + parent.w * aMinF.x, parent.y + parent.h * aMinF.y};
+    const Vec2 aMax{parent.x + parent.w * aMaxF.x, parent.y + parent.h * aMaxF.y};
+    const Vec2 size = (aMax - aMin) + delta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
 // ---- RectTransform ----
 
 Vec2 RectTransform::AnchoredPosition() const {
@@ -126,7 +141,7 @@ void RectTransform::StretchToParent() {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     GameObject* parent = GetGameObject()->Parent();
-    Rect pr = parent ? FrameOf(parent).rect : UiFrame::Root().rect;
+    Rect pr = parent ? RectOf(parent) : UiFrame::Root().rect;
     if (axis == Axis::Horizontal)
         _sizeDelta.x = size - pr.w * (_anchorMax.x - _anchorMin.x);
     else
@@ -134,7 +149,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Rect RectTransform::GetRect() const {
-    return Frame().rect;
+    return RectOf(GetGameObject());
 }
 
 UiFrame RectTransform::Frame() const {

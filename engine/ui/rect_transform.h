@@ -68,7 +68,10 @@ public:
 
     // Computed on demand from the parents.
     Rect GetRect() const;  // local to the pivot
-    Vec2 Size() const { return {GetRect().w, GetRect().h}; }
+    Vec2 Size() const {
+        const Rect r = GetRect();
+        return {r.w, r.h};
+    }
     UiFrame Frame() const;
     Rect CanvasRect() const { return Frame().CanvasBounds(); }
     Vec2 LocalToCanvas(Vec2 local) const { return Frame().ToCanvas(local); }
@@ -85,6 +88,8 @@ public:
     // ---- frame math shared by the canvas, layout and raycasts ----
     // The frame of obj: from its canvas (or the root area when it has none) down to it.
     static UiFrame FrameOf(const GameObject* obj);
+    // FrameOf(obj).rect, without working out where the rect sits (no turns, no scales).
+    static Rect RectOf(const GameObject* obj);
     static UiFrame ChildFrame(const UiFrame& parent, const GameObject* child);
     // Where the child's pivot sits in the parent's local space, and the child's size.
     static void Place(const RectTransform* rt, Rect parentRect, Vec2 anchoredPos, Vec2& pivotLocal,

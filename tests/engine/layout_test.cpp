@@ -337,3 +337,23 @@ TEST_F(LayoutTest, CanvasWalksOnlyTheWayToItsLayouts) {
     canvas->Layout();
     EXPECT_EQ(canvas->GetLayoutPlan().StepCount(), 8u);
 }
+
+// The layout reads rects through RectOf: it must be FrameOf's rect to the bit, turned and scaled
+// parents included.
+TEST_F(LayoutTest, RectOfIsTheFramesRect) {
+    GameObject* canvasObj = CreateCanvas("Canvas");
+    Panel p = BuildPanel(canvasObj);
+    p.holder->GetTransform().SetLocalRotation(33);
+    p.row->GetTransform().SetLocalScale({1.7f, -0.3f, 1});
+    Rt(p.column)->SetVisualScale(0.95f);
+    Rt(p.plain)->SetPivot({0.13f, 0.71f});
+    p.plainLeaf->GetScene()->CreateGameObject("Bare", p.plainLeaf);  // fills its parent
+    canvasObj->GetComponent<Canvas>()->Layout();
+    std::function<void(const GameObject*)> check = [&](const GameObject* obj) {
+        const Rect want = RectTransform::FrameOf(obj).rect, got = RectTransform::RectOf(obj);
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.w == want.w && got.h == want.h) << obj->Name();
+        for (const GameObject* ch : obj->Children()) check(ch);
+    };
+    check(canvasObj);
+    check(p.outside);
+}
