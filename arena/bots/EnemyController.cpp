@@ -34,9 +34,8 @@ void EnemyController::OnCloned(const engine::CloneMap& map) {
 
 namespace {
 
-// The world rotation of a transform at local rotation local, summed as the transform sums it: its
-// parent's world rotation plus its own. The model's whole world frame is not worked out only for
-// its angle, which the turn changes straight after.
+// The world rotation a transform would have at local rotation local, summed as the transform sums
+// it: its parent's world rotation plus its own.
 float WorldRotationAt(const engine::Transform& t, float local) {
     const engine::Transform* parent = t.Parent();
     return parent ? parent->Rotation() + local : local;
@@ -221,7 +220,7 @@ void EnemyController::Turn(int steps) {
     if (!model) return;
     const engine::Transform& t = model->GetTransform();
     const float dt = engine::Time::DeltaTime();
-    float c = engine::WrapAngle360(WorldRotationAt(t, t.LocalRotation()));
+    float c = engine::WrapAngle360(t.Rotation());
     float angle = 0;
     bool turned = false;
     for (int i = 0; i < steps; ++i) {

@@ -262,11 +262,8 @@ bool PlaceIndicator(GameObject* indicator, const engine::Collider2D* collider, c
     if (turn) {
         sr->SetPivot({0.5f, 1.0f + TIP_GAP});
         Vec2 tip{std::clamp(p.x, c.x - w, c.x + w), std::clamp(p.y, c.y - h, c.y + h)};
-        // The picture's centre hangs inwards from the tip. Its angle is the local angles summed up
-        // the chain, as Rotation() has it; the parent's sum is kept, the arrow's own frame is not.
-        const engine::Transform* parent = t.Parent();
-        const float turned = parent ? parent->Rotation() + t.LocalRotation() : t.LocalRotation();
-        const float a = turned * 3.14159265f / 180.0f;
+        // The picture's centre hangs inwards from the tip.
+        const float a = t.Rotation() * 3.14159265f / 180.0f;
         const Vec2 inward{std::sin(a) * (half + gap), -std::cos(a) * (half + gap)};
         // Turned a slant, the picture's box is wider than the picture: keep the box inside.
         const float box = half * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));

@@ -69,7 +69,11 @@ void Transform::SetPosition(Vec3 pos) {
 }
 
 float Transform::Rotation() const {
-    return CachedRotation();
+    // The local angles summed up the chain, as the world frame sums them, without working out this
+    // object's frame when only its angle is asked for (a part turned every frame).
+    if (_worldValid) return _worldRotation;
+    const Transform* p = Parent();
+    return p ? p->CachedRotation() + _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(float deg) {

@@ -58,15 +58,19 @@ void RectTransform::Place(const RectTransform* rt, Rect parent, Vec2 pos, Vec2& 
     pivotLocal = {aMin.x + span.x * pivot.x + pos.x, aMin.y + span.y * pivot.y + pos.y};
 }
 
+Rect RectTransform::PivotRect(const RectTransform* rt, Vec2 size) {
+    const Vec2 pivot = rt ? rt->_pivot : Vec2{0.5f, 0.5f};
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const GameObject* child) {
     const RectTransform* rt = child->GetComponent<RectTransform>();
     const Transform& t = child->GetTransform();
     Vec3 lp = t.LocalPosition();
     Vec2 pivotLocal, size;
     Place(rt, parent.rect, {lp.x, lp.y}, pivotLocal, size);
-    const Vec2 pivot = rt ? rt->_pivot : Vec2{0.5f, 0.5f};
     UiFrame f;
-    f.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    f.rect = PivotRect(rt, size);
     f.pivotPosition = parent.ToCanvas(pivotLocal);
     f.rotation = parent.rotation + t.LocalRotation();
     Vec3 ls = t.LocalScale();
@@ -85,17 +89,11 @@ UiFrame RectTransform::FrameOf(const GameObject* obj) {
 
 Rect RectTransform::RectOf(const GameObject* obj) {
     if (!obj || !obj->Parent() || obj->GetComponent<Canvas>()) return UiFrame::Root().rect;
-    const Rect parent = RectOf(obj->Parent());
-    // Place's size and ChildFrame's rect, step for step.
+    // ChildFrame's rect: the size depends on the parent's rect alone, not on where it sits.
     const RectTransform* rt = obj->GetComponent<RectTransform>();
-    const Vec2 aMinF = rt ? rt->_anchorMin : Vec2{0, 0};
-    const Vec2 aMaxF = rt ? rt->_anchorMax : Vec2{1, 1};
-    const Vec2 pivot = rt ? rt->_pivot : Vec2{0.5f, 0.5f};
-    const Vec2 delta = rt ? rt->_sizeDelta : Vec2{0, 0};
-    const Vec2 aMin{parent.x + parent.w * aMinF.x, parent.y + parent.h * aMinF.y};
-    const Vec2 aMax{parent.x + parent.w * aMaxF.x, parent.y + parent.h * aMaxF.y};
-    const Vec2 size = (aMax - aMin) + delta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    Vec2 pivotLocal, size;
+    Place(rt, RectOf(obj->Parent()), {0, 0}, pivotLocal, size);
+    return PivotRect(rt, size);
 }
 
 // ---- RectTransform ----

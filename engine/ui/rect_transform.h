@@ -96,6 +96,9 @@ public:
                       Vec2& size);
 
 private:
+    // A rect of this size around the pivot (the middle without a rect transform), local to it.
+    static Rect PivotRect(const RectTransform* rt, Vec2 size);
+
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
     Vec2 _pivot{0.5f, 0.5f};
